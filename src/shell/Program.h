@@ -1,22 +1,24 @@
 #pragma once
 
 #include "data/Session.h"
+#include "lists/ReferenceLists.h"
 
 #include <QObject>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tamevo {
 
-class CurrencyChoices;
 class IncomeExpenseAnalysis;
 class Ledger;
 class LedgerPrinting;
 class LedgerReports;
 class SourceTypeList;
+class TdetayF;
 class TfirmaF;
 class TgelirdetayF;
 class TgiderdetayF;
@@ -36,15 +38,17 @@ class TyardimF;
 class InternetConnection;
 class UpdateCommand;
 
-// The running program: its shared data, its core objects and its windows, created once in
-// their fixed order and afterwards only shown and hidden. It alone knows every window: the
-// windows ask through their signals and offer intent-level methods, and the wiring between
-// them is made here, in one place.
+// The running program: its shared data, its core objects and its windows. Only the entry
+// screen is built at start; every other window is built the first time it is shown or another
+// window needs it, connected then, and afterwards kept for the whole run, only shown and
+// hidden, so it keeps its values between showings. It alone knows every window: the windows
+// ask through their signals and offer intent-level methods, and the wiring between them is
+// made here, in one place.
 class Program : public QObject {
     Q_OBJECT
 public:
     // Finishes a restore that a stop left half done (and says so), opens the start-up
-    // connections and creates the windows. Throws Error when a database of the program
+    // connections and builds the entry screen. Throws Error when a database of the program
     // folder is missing or is not a database.
     Program();
     ~Program() override;
@@ -57,9 +61,12 @@ public:
     CurrencyChoices& currencyChoices() { return *currencyChoices_; }
     SourceTypeList& sourceTypes() { return *sourceTypes_; }
 
-    // Every window in creation order, and one by its objectName ("kasaRF").
-    QList<QWidget*> windows() const;
-    QWidget* window(const QString& objectName) const;
+    // Every window in the program's fixed order, and one by its objectName ("kasaRF"); a
+    // window not built yet is built on the way.
+    QList<QWidget*> windows();
+    QWidget* window(const QString& objectName);
+    // The windows built so far, in the order they were built.
+    QList<QWidget*> builtWindows() const;
 
     // Closes the open cash book and shows the entry screen: the tool windows and the ledger
     // are hidden, pending changes of the cash book are dropped (never saved), the cash book's
@@ -80,9 +87,36 @@ signals:
     void programEnded();
 
 private:
-    void createWindows();
+    // The entry screen's connections and those of the core objects that ask for windows.
     void connectWindows();
-    void connectAnalysisWindows();
+
+    // The windows after the entry screen, each built on its first call, when it is also
+    // given what was announced before it and connected: its signals, and the core objects'
+    // announcements it follows.
+    TkasaRF* kasaRF();
+    TyardimF* yardimF();
+    TkasaF* kasaF();
+    TresimkasaF* resimkasaF();
+    TikitarihF* ikitarihF();
+    TnakitnedenF* nakitnedenF();
+    TfirmaF* firmaF();
+    TparabirimiF* parabirimiF();
+    TgelirdetayF* gelirdetayF();
+    TraporKasaF* raporKasaF();
+    TgiderdetayF* giderdetayF();
+    TsifreF* sifreF();
+    TkasaikitarihF* kasaikitarihF();
+    TkaynakF* kaynakF();
+
+    // The windows by objectName, in the program's fixed order, each with the call that gives
+    // it (building it when it was not built yet).
+    std::vector<std::pair<QString, std::function<QWidget*()>>> windowOrder();
+    // Builds a window into `window` and takes it into the program's keeping: its letters kept
+    // whole and, for a tool window, Esc closes it.
+    template <class W, class... Args>
+    W* build(W*& window, Args&&... args);
+    // A detail window's row commands, which position the ledger on the movement first.
+    void connectDetailWindow(TdetayF* detail);
 
     Session session_;
     std::unique_ptr<Ledger> ledger_;
@@ -97,21 +131,28 @@ private:
     std::vector<std::unique_ptr<QWidget>> owned_;
     bool ended_ = false;
 
-    TgirisF* girisF = nullptr;
-    TkasaRF* kasaRF = nullptr;
-    TyardimF* yardimF = nullptr;
-    TkasaF* kasaF = nullptr;
-    TresimkasaF* resimkasaF = nullptr;
-    TikitarihF* ikitarihF = nullptr;
-    TnakitnedenF* nakitnedenF = nullptr;
-    TfirmaF* firmaF = nullptr;
-    TparabirimiF* parabirimiF = nullptr;
-    TgelirdetayF* gelirdetayF = nullptr;
-    TraporKasaF* raporKasaF = nullptr;
-    TgiderdetayF* giderdetayF = nullptr;
-    TsifreF* sifreF = nullptr;
-    TkasaikitarihF* kasaikitarihF = nullptr;
-    TkaynakF* kaynakF = nullptr;
+    // The last announcements of the lists and of the ledger's year, for windows built after
+    // them: the currency boxes (ParaBirimiAyarla), the source names (KaynakSekliAyarla) and
+    // the year of the cash book the ledger last opened or switched to.
+    std::optional<CurrencyBoxes> currencyBoxes_;
+    std::optional<QStringList> sourceNames_;
+    int ledgerYear_ = 0;
+
+    TgirisF* girisF_ = nullptr;
+    TkasaRF* kasaRF_ = nullptr;
+    TyardimF* yardimF_ = nullptr;
+    TkasaF* kasaF_ = nullptr;
+    TresimkasaF* resimkasaF_ = nullptr;
+    TikitarihF* ikitarihF_ = nullptr;
+    TnakitnedenF* nakitnedenF_ = nullptr;
+    TfirmaF* firmaF_ = nullptr;
+    TparabirimiF* parabirimiF_ = nullptr;
+    TgelirdetayF* gelirdetayF_ = nullptr;
+    TraporKasaF* raporKasaF_ = nullptr;
+    TgiderdetayF* giderdetayF_ = nullptr;
+    TsifreF* sifreF_ = nullptr;
+    TkasaikitarihF* kasaikitarihF_ = nullptr;
+    TkaynakF* kaynakF_ = nullptr;
 };
 
 }  // namespace tamevo
