@@ -786,10 +786,7 @@ void Dataset::updateCurrentRow()
         {
             Transaction transaction(connection_.database(), Transaction::Mode::Write);
             onFile = readStoredRow(storedKey);
-            if (!onFile) {
-                throw Error(QStringLiteral("%1: değiştirilen kayıt artık yok.").arg(displayName()));
-            }
-            if (*onFile == expected) {
+            if (onFile && *onFile == expected) {
                 // On the server a changed row moves to a new address: a table without a key
                 // of its own learns it from the change, to read the row back by it.
                 const bool rowMoves = hiddenRowid_ && onServer(connection_.database());
@@ -807,6 +804,10 @@ void Dataset::updateCurrentRow()
                 return;
             }
         }
+        if (!onFile) {
+            storeVanishedRowAsNew();
+            return;
+        }
         const QString question = changedRowQuestion(changedFields(*onFile, savedRow_),
                                                     changedFields(rows_[current_], savedRow_));
         if (askBeforeReplacing(kProgramTitle, question, Dialogs::Buttons::YesNo,
@@ -821,6 +822,36 @@ void Dataset::updateCurrentRow()
         setState(DatasetState::Browse);
         throw OtherCopyKept(kOtherCopyKeptChange);
     }
+}
+
+// The row being changed was deleted by another copy meanwhile. It is never stored again
+// without a word: the user is shown the row as typed and chooses to store it as a new row,
+// with a number of its own (the deleted one's is never given again), or to leave it deleted,
+// which the dataset then shows (OtherCopyKept).
+void Dataset::storeVanishedRowAsNew()
+{
+    QList<FieldValue> typed;
+    for (int i = 0; i < columns_.size(); ++i) {
+        const QString caption = columnCaption(table_, columns_[i].name);
+        if (i != keyColumn_ && !rows_[current_][i].isNull() && caption != columns_[i].name) {
+            typed.append({caption, rows_[current_][i]});
+        }
+    }
+    if (typed.isEmpty()) {
+        typed = changedFields(rows_[current_], savedRow_);
+    }
+    if (askBeforeReplacing(kProgramTitle, vanishedRowQuestion(typed), Dialogs::Buttons::YesNo,
+                           Dialogs::Icon::Warning) == Dialogs::Answer::Yes) {
+        rows_[current_][keyColumn_] = QVariant();
+        insertCurrentRow();
+        return;
+    }
+    state_ = DatasetState::Browse;
+    modified_ = false;
+    savedRow_.clear();
+    removeRow(current_, current_);
+    emit stateChanged(state_);
+    throw OtherCopyKept(kOtherCopyKeptDeleted);
 }
 
 // The columns of `row` that differ from `read`, with their values in `row`.

@@ -67,8 +67,10 @@ private:
 // under the write lock, that the file still holds the row as this copy read it; if not, the
 // user is told what the other copy stored and chooses (the question's Yes stores the columns
 // typed here over the other copy's row, or deletes it; No keeps the other copy's row, which
-// the dataset then shows, and the command ends with OtherCopyKept). Nothing is overwritten
-// without that choice. Leaving a pending row whose post ended so goes on, as nothing is
+// the dataset then shows, and the command ends with OtherCopyKept). A row the other copy
+// deleted while this copy changed it is shown as typed: Yes stores it as a new row, No leaves
+// it deleted and gone from the dataset. Nothing is overwritten or stored again without that
+// choice. Leaving a pending row whose post ended so goes on, as nothing is
 // pending any more.
 //
 // Signals tell what has already happened, in this order: rows first (rowsReset, rowInserted,
@@ -186,7 +188,7 @@ public:
     void edit();    // the current row becomes pending; no effect when editing or without a row
     // Stores the pending row and reads it back (with its new key); throws ValidationError or
     // Error, and then the row stays pending. No effect without a pending row. Throws
-    // OtherCopyKept when another copy changed the row and the user kept that change.
+    // OtherCopyKept when another copy changed or deleted the row and the user kept that change.
     void post();
     void cancel();  // drops the pending change
     // Applies the pending-row rule now, as moving to another row does: a changed pending row
@@ -243,6 +245,7 @@ private:
     std::optional<Row> readStoredRow(const QVariant& key);
     Row fetchStoredRow(const QVariant& key);
     QList<FieldValue> changedFields(const Row& row, const Row& read) const;
+    void storeVanishedRowAsNew();
     void insertCurrentRow();
     void announceChange();
     void updateCurrentRow();

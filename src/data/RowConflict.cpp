@@ -40,6 +40,15 @@ QString deletedRowQuestion(const QList<FieldValue>& theirs)
         .arg(fieldLines(theirs));
 }
 
+QString vanishedRowQuestion(const QList<FieldValue>& typed)
+{
+    return QStringLiteral(
+               "Bu kaydı siz değiştirirken programın başka bir kopyası sildi.\n\r"
+               "Sizin yazdığınız kayıt:\n\r%1\n\rYazdığınız kayıt yeni bir kayıt olarak "
+               "saklansın mı?\n\r(Hayır: kayıt silinmiş olarak kalır.)")
+        .arg(fieldLines(typed));
+}
+
 QString columnCaption(const QString& table, const QString& column)
 {
     static const QHash<QString, QString> captions{

@@ -23,6 +23,11 @@ QString changedRowQuestion(const QList<FieldValue>& theirs, const QList<FieldVal
 // other copy stored. Yes deletes it all the same.
 QString deletedRowQuestion(const QList<FieldValue>& theirs);
 
+// The question when this copy's change of a row meets the other copy's delete of it: the row
+// as it would be stored. Yes stores it as a new row (with a new number, since a number is
+// never given twice), No leaves the row deleted.
+QString vanishedRowQuestion(const QList<FieldValue>& typed);
+
 // The user kept the other copy's row: nothing of this copy was stored, and the row shows what
 // the other copy stored. The command that stored ends with this message.
 class OtherCopyKept : public ValidationError {
@@ -33,6 +38,9 @@ inline const QString kOtherCopyKeptChange =
     QStringLiteral("Diğer kopyanın sakladığı değerler korundu; yazdığınız değerler saklanmadı.");
 inline const QString kOtherCopyKeptDelete =
     QStringLiteral("Kayıt silinmedi; diğer kopyanın sakladığı değerler gösteriliyor.");
+inline const QString kOtherCopyKeptDeleted = QStringLiteral(
+    "Kayıt programın başka bir kopyasında silinmiş olarak kaldı; yazdığınız değerler "
+    "saklanmadı.");
 
 // The caption the user knows a column of a table by ("Kasaya Giren Tutar" for borc_tutar of
 // nakit); the column's own name for a column no window shows.

@@ -3,6 +3,7 @@
 #include "data/Dialogs.h"
 #include "data/Errors.h"
 #include "data/Money.h"
+#include "data/RowConflict.h"
 #include "data/Session.h"
 #include "ledger/BalanceQueries.h"
 #include "ledger/MovementJournal.h"
@@ -609,7 +610,16 @@ Ledger::SaveResult Ledger::saveMovement(const EntryValues& entry)
     }
 
     // The checks and completions run in the post, with the window's date and currency.
-    kasaTable.post();
+    try {
+        kasaTable.post();
+    } catch (const OtherCopyKept&) {
+        // Another copy's change or delete of the movement stays: the day, its figures and the
+        // summary show what that copy stored.
+        showDayOf(selectedDay(),
+                  currentMovementId() > 0 ? QVariant(currentMovementId()) : QVariant());
+        afterMovementsChanged();
+        throw;
+    }
     const QVariant stored = kasaTable.value(QStringLiteral("nid"));
 
     if (entry.day == selectedDay()) {

@@ -251,15 +251,37 @@ TEST_F(DatasetTest, RefusedPostLeavesTheRowPendingAndTheFileUnchanged)
     }
 }
 
-TEST_F(DatasetTest, PostOfARowDeletedMeanwhileIsAnError)
+// A change of a row that was deleted meanwhile is never stored without a word: No leaves the
+// row deleted and gone from the dataset; Yes stores it as a new row with a number of its own.
+TEST_F(DatasetTest, PostOfARowDeletedMeanwhileAsksToStoreItAsANewRow)
 {
     addMovements();
     auto connection = connectTo(kKasa);
     auto nakit = openMovements(*connection);
-    execute(kKasa, {QStringLiteral("DELETE FROM nakit WHERE firmaadi = 'A'")});
+    execute(kKasa, {QStringLiteral("DELETE FROM nakit WHERE firmaadi IN ('A', 'B')")});
+
     nakit->setValue(QStringLiteral("aciklama"), QStringLiteral("geç kaldı"));
-    EXPECT_THROW(nakit->post(), Error);
-    EXPECT_EQ(nakit->state(), DatasetState::Edit);
+    dialogs().answer(Dialogs::Answer::No);
+    EXPECT_THROW(nakit->post(), OtherCopyKept);
+    ASSERT_EQ(dialogs().shown().back().defaultAnswer, Dialogs::Answer::No);
+    EXPECT_TRUE(dialogs().questions().last().contains(
+        QStringLiteral("Kasaya Giren Tutar: %1\n\r    Açıklama: \"geç kaldı\"")
+            .arg(QLocale().toString(10.0, 'f', 2))))
+        << dialogs().questions().last().toStdString();
+    EXPECT_EQ(nakit->state(), DatasetState::Browse);
+    EXPECT_EQ(nakit->recordCount(), 2);
+    EXPECT_EQ(nakit->value(QStringLiteral("firmaadi")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(movementCount(), 1);
+
+    nakit->setValue(QStringLiteral("aciklama"), QStringLiteral("yine de"));
+    dialogs().answer(Dialogs::Answer::Yes);
+    nakit->post();
+    EXPECT_EQ(nakit->state(), DatasetState::Browse);
+    EXPECT_EQ(nakit->value(QStringLiteral("nid")).toLongLong(), 4);
+    EXPECT_EQ(movementsValue(QStringLiteral("SELECT nid || '|' || firmaadi || '|' || aciklama "
+                                            "FROM nakit WHERE firmaadi = 'B'"))
+                  .toString(),
+              QStringLiteral("4|B|yine de"));
     EXPECT_EQ(movementCount(), 2);
 }
 

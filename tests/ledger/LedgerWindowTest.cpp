@@ -19,6 +19,21 @@ namespace {
 const QDate jan4(2021, 1, 4), jan5(2021, 1, 5);
 }
 
+// Another copy of the program with K01 of 2021 open in its ledger, on TL.
+struct OtherCopy {
+    OtherCopy()
+    {
+        session.openStartupConnections();
+        session.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);
+        ledger.emplace(session);
+        ledger->setCurrencySelection(QStringLiteral("TL"));
+        ledger->openBook();
+    }
+
+    Session session;
+    std::optional<Ledger> ledger;
+};
+
 class LedgerWindowTest : public ProgramTest {
 protected:
     void SetUp() override
@@ -132,12 +147,8 @@ TEST_F(LedgerWindowTest, TwoCopiesChangingOneMovementGiveTheSecondAQuestion)
     click(control<QAbstractButton>("kasaF", "kapat"));
     const qint64 nid = program->ledger().currentMovementId();
 
-    Session otherSession;
-    otherSession.openStartupConnections();
-    otherSession.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);
-    Ledger other(otherSession);
-    other.setCurrencySelection(QStringLiteral("TL"));
-    other.openBook();
+    OtherCopy otherCopy;
+    Ledger& other = *otherCopy.ledger;
     const auto otherCopyStores = [&](double in) {
         ASSERT_TRUE(other.locateMovement(jan5, nid));
         ASSERT_TRUE(other.editCurrentMovement());
@@ -171,6 +182,58 @@ TEST_F(LedgerWindowTest, TwoCopiesChangingOneMovementGiveTheSecondAQuestion)
     EXPECT_EQ(dialogs().messages().last(), QStringLiteral("İşlem başarıyla kayıt edildi"));
     EXPECT_EQ(storedIn(), QStringLiteral("130.0/130.0"));
     EXPECT_EQ(label(control<QLabel>("kasaRF", "dayInLabel")), QStringLiteral("130,00"));
+    EXPECT_EQ(dialogs().questions().size(), 2);
+}
+
+// Another copy of the program deletes the movement this copy has open in the movement window:
+// SAKLA shows the movement as typed and never stores it again without the user's word, and
+// then only as a new movement.
+TEST_F(LedgerWindowTest, AMovementAnotherCopyDeletedMeanwhileIsStoredAgainOnlyAsANewOne)
+{
+    record(jan5, QStringLiteral("TL"), QStringLiteral("100"), {});
+    record(jan5, QStringLiteral("TL"), QStringLiteral("20"), {});
+    click(control<QAbstractButton>("kasaF", "kapat"));
+
+    OtherCopy otherCopy;
+    Ledger& other = *otherCopy.ledger;
+    const auto changeFirstRowWhileTheOtherCopyDeletesIt = [&](const QString& typed) {
+        clickRow(control<QTableView>("kasaRF", "DBGrid1"), 0);
+        const qint64 nid = program->ledger().currentMovementId();
+        click(control<QAbstractButton>("kasaRF", "KaydDzelt"));
+        type(control<QLineEdit>("kasaF", "DBEdit1"), typed);
+        ASSERT_TRUE(other.locateMovement(jan5, nid));
+        other.deleteCurrentMovement();
+        click(control<QAbstractButton>("kasaF", "BitBtn1"));
+    };
+    const auto stored = [&] {
+        return joinedRows(QStringLiteral("Data/K012021.mdb"),
+                          QStringLiteral("SELECT nid, borc_tutar FROM nakit ORDER BY nid"), {},
+                          QStringLiteral("/"));
+    };
+
+    // No: the movement stays deleted, and the ledger shows the day without it.
+    dialogs().answer(Dialogs::Answer::No);
+    changeFirstRowWhileTheOtherCopyDeletesIt(QStringLiteral("120"));
+    const QString question = dialogs().questions().last();
+    EXPECT_TRUE(question.startsWith(
+        QStringLiteral("Bu kaydı siz değiştirirken programın başka bir kopyası sildi.")))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("Kasaya Giren Tutar: 120,00")) &&
+                question.contains(QStringLiteral("Açıklama: \"satis\"")))
+        << question.toStdString();
+    EXPECT_EQ(dialogs().messages().last(), kOtherCopyKeptDeleted);
+    EXPECT_EQ(stored(), QStringLiteral("2/20.0"));
+    EXPECT_FALSE(program->ledger().hasPendingMovement());
+    EXPECT_EQ(control<QTableView>("kasaRF", "DBGrid1")->model()->rowCount(), 1);
+    EXPECT_EQ(label(control<QLabel>("kasaRF", "dayInLabel")), QStringLiteral("20,00"));
+
+    // Yes: the typed movement is stored with a number of its own, never the deleted one's.
+    dialogs().answer(Dialogs::Answer::Yes);
+    changeFirstRowWhileTheOtherCopyDeletesIt(QStringLiteral("25"));
+    EXPECT_EQ(dialogs().messages().last(), QStringLiteral("İşlem başarıyla kayıt edildi"));
+    EXPECT_EQ(stored(), QStringLiteral("3/25.0"));
+    EXPECT_EQ(control<QTableView>("kasaRF", "DBGrid1")->model()->rowCount(), 1);
+    EXPECT_EQ(label(control<QLabel>("kasaRF", "dayInLabel")), QStringLiteral("25,00"));
     EXPECT_EQ(dialogs().questions().size(), 2);
 }
 
@@ -578,6 +641,12 @@ TEST_F(LedgerWindowOnServerTest, AnotherDesksSaveShowsInTheLedgerWithoutAClick)
     otherLedger.setCurrencySelection(QStringLiteral("TL"));
     otherLedger.setPickerDate(jan4);
     otherLedger.openBook();
+    // The analysis is open here, built before the other desk's save.
+    click(control<QAbstractButton>("kasaRF", "islemturuBut"));
+    ASSERT_TRUE(isShown("raporKasaF"));
+    QWidget* analysisOutdated = control<QWidget>("raporKasaF", "guncelDegilPanel");
+    EXPECT_FALSE(analysisOutdated->isVisible());
+
     otherLedger.appendMovement();
     otherLedger.movementEntry().setValue(QStringLiteral("borc_tutar"), 250.75);
     ASSERT_EQ(otherLedger.saveMovement({jan4, QStringLiteral("TL"), {}}),
@@ -589,6 +658,13 @@ TEST_F(LedgerWindowOnServerTest, AnotherDesksSaveShowsInTheLedgerWithoutAClick)
     EXPECT_EQ(control<QTableView>("kasaRF", "DBGrid2")->model()->rowCount(), 1);
     EXPECT_EQ(control<QTableView>("kasaRF", "DBGrid1")->model()->index(0, 2).data().toString(),
               QStringLiteral("250,75"));
+    // The analysis says its figures are older than the book, and builds them again on request.
+    EXPECT_TRUE(analysisOutdated->isVisible());
+    auto* collections = control<QLineEdit>("raporKasaF", "donemgelirEdit");
+    EXPECT_EQ(collections->text(), QStringLiteral(",00"));
+    click(control<QAbstractButton>("raporKasaF", "yenidenHesaplaBut"));
+    EXPECT_EQ(collections->text(), QStringLiteral("250,75"));
+    EXPECT_FALSE(analysisOutdated->isVisible());
     EXPECT_TRUE(dialogs().shown().empty());
     otherDesk.kasaConnection.close();
     otherDesk.ADOConnection1.close();
