@@ -139,6 +139,7 @@ void IncomeExpenseAnalysis::buildBothSides()
     buildSide(AnalysisSide::Collections);
     buildSide(AnalysisSide::Payments);
     difference_ = total(AnalysisSide::Collections) - total(AnalysisSide::Payments);
+    age_.markBuilt();
     emit figuresChanged();
 }
 

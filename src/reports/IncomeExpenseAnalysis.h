@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dataset.h"
+#include "data/FiguresAge.h"
 #include "data/Money.h"
 #include "reportengine/PreparedReport.h"
 #include "reportengine/ReportLayout.h"
@@ -67,6 +68,9 @@ public:
     // "Raporu Hazırla" (raporuHazirla, and a change of the currency): both sides, then their
     // difference.
     void buildBothSides();
+
+    // Whether the book changed since both sides were last built.
+    FiguresAge& figuresAge() { return age_; }
 
     // The side's total as last built, and the difference as last computed.
     Money total(AnalysisSide side) const;
@@ -138,6 +142,7 @@ private:
     AnalysisPeriod period_;
     std::array<Money, 2> totals_{};
     Money difference_;
+    FiguresAge age_;
     std::array<Detail, 2> details_;
     std::array<std::optional<report::ReportTemplate>, 5> templates_;
 };

@@ -3,6 +3,7 @@
 #include "data/ProgramVersion.h"
 #include "data/Dialogs.h"
 #include "reports/TwoDateBrowser.h"
+#include "widgets/OutdatedFiguresBar.h"
 #include "widgets/WindowKit.h"
 
 #include <QAction>
@@ -77,6 +78,8 @@ TkasaikitarihF::TkasaikitarihF(TwoDateBrowser& browser) : browser_(browser)
     top->addWidget(printButton, 0, 3, 2, 1);
     top->addWidget(excelButton, 0, 4, 2, 1);
     layout->addLayout(top);
+    layout->addWidget(new OutdatedFiguresBar(
+        browser_.figuresAge(), [this] { guarded([this] { browser_.rebuild(); }); }, central));
 
     // The movements, read-only, a page at a time as the grid scrolls.
     movementGrid = makeListGrid(QStringLiteral("DBGrid1"), QStringLiteral("Kasa Hareketleri"), 22);

@@ -6,6 +6,7 @@
 #include "lists/ReferenceLists.h"
 #include "reportengine/ReportPreviewPort.h"
 #include "widgets/DatasetModel.h"
+#include "widgets/OutdatedFiguresBar.h"
 #include "widgets/WindowKit.h"
 
 #include <QComboBox>
@@ -60,6 +61,8 @@ TraporKasaF::TraporKasaF(IncomeExpenseAnalysis& analysis) : analysis_(analysis)
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(buildTopPanel());
+    layout->addWidget(new OutdatedFiguresBar(
+        analysis_.figuresAge(), [this] { buildAnalysis(); }, central));
     layout->addWidget(buildGrids(), 1);
     setCentralWidget(central);
 

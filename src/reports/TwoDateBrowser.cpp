@@ -44,7 +44,15 @@ void TwoDateBrowser::ikitariharasitablo(const TwoDateRange& range, const QString
     range_ = range;
     currencyText_ = currencyText;
     figures_ = figures;
+    age_.markBuilt();
     emit built();
+}
+
+void TwoDateBrowser::rebuild()
+{
+    const TwoDateRange range = range_;
+    const QString currencyText = currencyText_;
+    ikitariharasitablo(range, currencyText);
 }
 
 TwoDateBrowser::Labels TwoDateBrowser::labels(const QLocale& locale) const

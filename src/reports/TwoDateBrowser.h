@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FiguresAge.h"
 #include "data/Money.h"
 #include "reports/ExportLayout.h"
 #include "reports/PeriodMovements.h"
@@ -53,6 +54,11 @@ public:
     // Error; the browser keeps its last build then.
     void ikitariharasitablo(const TwoDateRange& range, const QString& currencyText);
 
+    // The last build again, for the book as it is now ("Yeniden Hesapla"). Throws Error.
+    void rebuild();
+    // Whether the book changed since the last build.
+    FiguresAge& figuresAge() { return age_; }
+
     // The figures of `range`: its opening balance and its money in and out, from the per-day
     // totals. Throws Error.
     Figures readFigures(const TwoDateRange& range);
@@ -87,6 +93,7 @@ private:
     QString currencyText_;
     Figures figures_;
     PeriodMovementsModel movements_;
+    FiguresAge age_;
 };
 
 }  // namespace tamevo

@@ -117,6 +117,13 @@ void Program::connectWindows()
     connect(ledger_.get(), &Ledger::bookOpened, this, offerDaysOfTheYear);
     connect(ledger_.get(), &Ledger::bookSwitched, this, offerDaysOfTheYear);
 
+    // A change of the book's movements, here or at another desk, leaves the period browser's
+    // and the analysis's figures older than the book: their windows say so.
+    connect(ledger_.get(), &Ledger::movementsChanged, this, [this] {
+        twoDateBrowser_->figuresAge().bookChanged();
+        analysis_->figuresAge().bookChanged();
+    });
+
     // The ledger's print commands open the two-date window and the analysis window.
     connect(ledgerPrinting_.get(), &LedgerPrinting::twoDateWindowRequested, this,
             [this](TwoDateOutput output) { ikitarihF()->showFor(output); });

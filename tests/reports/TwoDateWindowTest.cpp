@@ -232,6 +232,40 @@ TEST_F(TwoDateWindowTest, APeriodExportAfterASaveCarriesTheNewMovementInItsFigur
     EXPECT_EQ(opening, lira(250));
 }
 
+// A save in the ledger while the browser is open leaves its figures older than the book: the
+// browser says so, keeps what it showed, and builds the same range again on request.
+TEST_F(TwoDateWindowTest, ABrowserOlderThanTheBookSaysSoAndBuildsAgainOnRequest)
+{
+    openBrowser(QStringLiteral("Hepsi"));
+    QWidget* outdated =
+        windowNamed("kasaikitarihF")->findChild<QWidget*>(QStringLiteral("guncelDegilPanel"));
+    ASSERT_NE(outdated, nullptr);
+    EXPECT_FALSE(outdated->isVisible());
+
+    click(control<QAbstractButton>("kasaRF", "tahsilatYap"));
+    typeDate(control<QDateEdit>("kasaF", "vadesiDate"), {2021, 1, 18});
+    choose(control<QComboBox>("kasaF", "dovizBox"), QStringLiteral("TL"));
+    type(control<QLineEdit>("kasaF", "DBEdit1"), QStringLiteral("100,05"));
+    click(control<QAbstractButton>("kasaF", "BitBtn1"));
+    ASSERT_EQ(dialogs().messages().last(), kSavedMessage);
+    click(control<QAbstractButton>("kasaF", "kapat"));
+
+    EXPECT_TRUE(outdated->isVisible());
+    EXPECT_EQ(control<QLabel>("kasaikitarihF", "guncelDegilLabel")->text(),
+              QStringLiteral("Bu rakamlar hesaplandıktan sonra kasada değişiklik yapıldı; "
+                             "rakamlar güncel değil."));
+    EXPECT_EQ(label("kasaikitarihF", "Label9"), QStringLiteral("1.874,50"));
+
+    click(control<QAbstractButton>("kasaikitarihF", "yenidenHesaplaBut"));
+    EXPECT_FALSE(outdated->isVisible());
+    EXPECT_EQ(label("kasaikitarihF", "Label2"),
+              QStringLiteral("5.01.2021 - 31.01.2021 TARİHLERİ ARASI Hepsi KASA HAREKETLERİ"));
+    EXPECT_EQ(label("kasaikitarihF", "Label9"), QStringLiteral("1.974,55"));
+    EXPECT_EQ(label("kasaikitarihF", "Label10"), QStringLiteral("2.040,30"));
+    EXPECT_EQ(browserGrid()->model()->rowCount(), 6);
+    EXPECT_EQ(dialogs().messages().size(), 1);
+}
+
 // Each period report, printed from the ledger's print group through the two-date window to
 // PDF over January's movements, reads back with its title, its rows and its totals; the
 // window hides after the press.
@@ -453,6 +487,7 @@ TEST_F(TwoDateWindowTest, MovementEditedFromTheBrowserRebuildsIt)
     EXPECT_EQ(label("kasaikitarihF", "Label10"), QStringLiteral("2.340,25"));
     EXPECT_EQ(browserGrid()->model()->index(rowOf(QStringLiteral("Tahsilat")), 2).data(),
               QStringLiteral("1.000,00"));
+    EXPECT_FALSE(control<QWidget>("kasaikitarihF", "guncelDegilPanel")->isVisible());
 }
 
 // With all currencies in the ledger, a movement opened from the browser on another day brings
