@@ -26,16 +26,21 @@ namespace {
 // A table of a cash-book year that a copy carries, with its identity column. The movements
 // come before the journal: a movement added while the journal names its number would be
 // journalled as brought back.
+// A table without one (the general database's master) has an empty key.
 struct CopiedTable {
-    const char* name;
-    const char* key;
+    QString name;
+    QString key;
 };
-constexpr CopiedTable kCopiedTables[] = {
-    {"firma", "firma_ind"},
-    {"nakit", "nid"},
-    {"resimnakit", "rid"},
-    {"nakit_gecmis", "gid"},
-};
+const QList<CopiedTable>& bookYearTables()
+{
+    static const QList<CopiedTable> tables{
+        {QStringLiteral("firma"), QStringLiteral("firma_ind")},
+        {QStringLiteral("nakit"), QStringLiteral("nid")},
+        {QStringLiteral("resimnakit"), QStringLiteral("rid")},
+        {QStringLiteral("nakit_gecmis"), QStringLiteral("gid")},
+    };
+    return tables;
+}
 
 QString text(const char* latin1)
 {
@@ -43,9 +48,12 @@ QString text(const char* latin1)
 }
 
 // Qualifies a table of `schema` ("K01_2021"), or leaves it to the connection for none.
+// Names come from the file being read too (a backup's general database), so they are quoted;
+// in lower case, as the server folds the names of its tables.
 QString qualified(const QString& schema, const QString& table)
 {
-    return schema.isEmpty() ? table : quotedIdentifier(schema) + QLatin1Char('.') + table;
+    const QString name = quotedIdentifier(table.toLower());
+    return schema.isEmpty() ? name : quotedIdentifier(schema) + QLatin1Char('.') + name;
 }
 
 QSqlQuery exec(QSqlDatabase& db, const QString& sql, const QVariantList& values = {})
@@ -104,7 +112,7 @@ QStringList columnsOf(QSqlDatabase& db, const QString& schema, const QString& ta
 void copyTable(QSqlDatabase& source, const QString& schema, QSqlDatabase& target,
                const CopiedTable& table)
 {
-    const QString name = text(table.name);
+    const QString& name = table.name;
     if (!hasTable(source, name)) {
         return;
     }
@@ -123,10 +131,11 @@ void copyTable(QSqlDatabase& source, const QString& schema, QSqlDatabase& target
     }
     const QString list = quoted.join(QLatin1Char(','));
     QSqlQuery rows = exec(source, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                      .arg(list, qualified(schema, name), text(table.key)));
+                                      .arg(list, qualified(schema, name),
+                                           table.key.isEmpty() ? QStringLiteral("1") : table.key));
     QSqlQuery insert(target);
     if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(name, list, marks.join(QLatin1Char(','))))) {
+                            .arg(qualified(QString(), name), list, marks.join(QLatin1Char(','))))) {
         throwStatementError(insert);
     }
     while (rows.next()) {
@@ -147,11 +156,11 @@ void copyTable(QSqlDatabase& source, const QString& schema, QSqlDatabase& target
 // journal keeps of deleted ones.
 qint64 highestNumber(QSqlDatabase& source, const QString& schema, const CopiedTable& table)
 {
-    const QString name = text(table.name);
-    if (!hasTable(source, name)) {
+    const QString& name = table.name;
+    if (table.key.isEmpty() || !hasTable(source, name)) {
         return 0;
     }
-    const QString key = text(table.key);
+    const QString& key = table.key;
     qint64 highest = single(
         source,
         QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(key, qualified(schema, name)));
@@ -180,15 +189,18 @@ qint64 highestNumber(QSqlDatabase& source, const QString& schema, const CopiedTa
 // Sets the target's counter of `table` so its next number is past `highest`.
 void setNextNumber(QSqlDatabase& target, const CopiedTable& table, qint64 highest)
 {
-    const QString name = text(table.name);
+    const QString& name = table.name;
+    if (table.key.isEmpty()) {
+        return;
+    }
     if (onServer(target)) {
         // The schema is the search path of the copy's transaction.
         if (highest > 0) {
             exec(target, QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), ?)"),
-                 {name, text(table.key), highest});
+                 {name, table.key, highest});
         } else {
             exec(target, QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), 1, false)"),
-                 {name, text(table.key)});
+                 {name, table.key});
         }
         return;
     }
@@ -210,10 +222,10 @@ void setNextNumber(QSqlDatabase& target, const CopiedTable& table, qint64 highes
 BookYearFigures copyBookYear(QSqlDatabase& source, const QString& schema, QSqlDatabase& target,
                              const QString& bookYear)
 {
-    for (const CopiedTable& table : kCopiedTables) {
+    for (const CopiedTable& table : bookYearTables()) {
         copyTable(source, schema, target, table);
     }
-    for (const CopiedTable& table : kCopiedTables) {
+    for (const CopiedTable& table : bookYearTables()) {
         setNextNumber(target, table, highestNumber(source, schema, table));
     }
     const BookYearFigures expected = readBookYearFigures(source, schema, true);
@@ -243,6 +255,55 @@ BookYearFigures fileToServer(const QString& path, QSqlDatabase& server, const QS
         createServerCashBookSchema(server, schema, fill);
     }
     return figures;
+}
+
+// The tables of a local file in the order they were made, each with its identity column
+// (none for a table without one).
+QList<CopiedTable> fileTables(QSqlDatabase& file)
+{
+    QStringList names;
+    {
+        QSqlQuery query = exec(file, QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                                    "'table' AND name NOT LIKE 'sqlite%' "
+                                                    "ORDER BY rowid"));
+        while (query.next()) {
+            names << query.value(0).toString();
+        }
+    }
+    QList<CopiedTable> tables;
+    for (const QString& name : names) {
+        QSqlQuery key = exec(
+            file, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0"), {name});
+        tables.append({name, key.next() ? key.value(0).toString() : QString()});
+    }
+    return tables;
+}
+
+qint64 rowCount(QSqlDatabase& db, const QString& schema, const QString& table)
+{
+    return single(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(qualified(schema, table)));
+}
+
+// Copies every table of `tables` from `source` into the emptied tables of `target`, with
+// their counters, and compares the number of rows of each.
+void copyGeneralTables(QSqlDatabase& source, const QString& schema, QSqlDatabase& target,
+                       const QList<CopiedTable>& tables, const QString& what)
+{
+    for (const CopiedTable& table : tables) {
+        exec(target, QStringLiteral("DELETE FROM %1").arg(qualified(QString(), table.name)));
+    }
+    if (!onServer(target)) {
+        exec(target, QStringLiteral("DELETE FROM sqlite_sequence"));
+    }
+    for (const CopiedTable& table : tables) {
+        copyTable(source, schema, target, table);
+        setNextNumber(target, table, highestNumber(source, schema, table));
+    }
+    for (const CopiedTable& table : tables) {
+        if (rowCount(source, schema, table.name) != rowCount(target, QString(), table.name)) {
+            throw Error(copyMismatchMessage(what));
+        }
+    }
 }
 
 }  // namespace
@@ -349,6 +410,33 @@ BookYearFigures copyServerToFile(QSqlDatabase& server, const QString& schema, co
         writing.commit();
     });
     return figures;
+}
+
+void copyGeneralSchemaToFile(QSqlDatabase& server, const QString& schema, const QString& path)
+{
+    if (QFileInfo::exists(path)) {
+        throw Error(QStringLiteral("%1 zaten var.").arg(QDir::toNativeSeparators(path)));
+    }
+    writeDatabaseFile(path, QString(), [&](QSqlDatabase& target) {
+        // The tables a local general database has, emptied of their delivered first values.
+        executeScript(target, schemaText(SchemaKind::Genel));
+        Transaction writing(target);
+        copyGeneralTables(server, schema, target, fileTables(target), QFileInfo(path).fileName());
+        writing.commit();
+    });
+}
+
+void replaceGeneralSchemaFromFile(const QString& path, QSqlDatabase& server, const QString& schema)
+{
+    const ReadOnlyDatabaseFile file(path);
+    QSqlDatabase source = file.database();
+    Transaction reading(source, Transaction::Mode::Snapshot);
+    const QList<CopiedTable> tables = fileTables(source);
+    Transaction writing(server, Transaction::Mode::Write);
+    // Inside the transaction only: the connection's own search path is as it was after.
+    exec(server, QStringLiteral("SET LOCAL search_path TO %1").arg(quotedIdentifier(schema)));
+    copyGeneralTables(source, QString(), server, tables, QFileInfo(path).fileName());
+    writing.commit();
 }
 
 }  // namespace tamevo

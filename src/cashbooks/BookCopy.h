@@ -67,6 +67,17 @@ BookYearFigures replaceServerFromFile(const QString& path, QSqlDatabase& server,
 BookYearFigures copyServerToFile(QSqlDatabase& server, const QString& schema, const QString& path,
                                  const QString& templatePath);
 
+// Copies the general schema (registry, passwords, lists) into the new local file `path`,
+// laid out as a local general database is (Genel.mdb): every table's rows as the server keeps
+// them, with their numbers, and the number of rows of each compared. Read in whatever
+// transaction `server` has open. Throws Error; no file is left then.
+void copyGeneralSchemaToFile(QSqlDatabase& server, const QString& schema, const QString& path);
+
+// Replaces the rows of the general schema's tables with those of the local general database
+// `path`, in one transaction, counters and numbers as the file has them. Throws Error; the
+// server is then as it was.
+void replaceGeneralSchemaFromFile(const QString& path, QSqlDatabase& server, const QString& schema);
+
 // The figures of a cash-book year: counts and per-day sums from its movements
 // (`fromMovements`) or from its per-day totals as the ledger reads them. `schema` empty
 // reads the connection's own tables (a file, or the schema on its search path). Throws Error.

@@ -29,6 +29,8 @@ void createServerSchema(QSqlDatabase& db, const QString& schemaName, const QStri
     Transaction transaction(db);
     QSqlQuery query(db);
     if (replacing) {
+        // The removal names every object it takes with it; the server need not say so.
+        run(query, QStringLiteral("SET LOCAL client_min_messages TO warning"));
         run(query,
             QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(quotedIdentifier(schemaName)));
     }

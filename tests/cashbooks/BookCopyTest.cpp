@@ -13,12 +13,13 @@
 #include "support/ProgramFolderFixture.h"
 #include "support/ServerFixture.h"
 
+#include "BookYearFixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -30,61 +31,7 @@ using namespace tamevo::test;
 
 namespace {
 
-// Every row of a query as text: an amount with all the digits of its double, so a value
-// changed in its last bit shows; a picture as its bytes in hexadecimal.
-QStringList exactRows(QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery query(db);
-    if (!query.exec(sql)) {
-        ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
-        return {};
-    }
-    QStringList rows;
-    while (query.next()) {
-        QStringList values;
-        for (int i = 0; i < query.record().count(); ++i) {
-            const QVariant value = query.value(i);
-            if (value.isNull()) {
-                values << QStringLiteral("-");
-            } else if (value.typeId() == QMetaType::Double) {
-                values << QString::number(value.toDouble(), 'g', 17);
-            } else if (value.typeId() == QMetaType::QByteArray) {
-                values << QString::fromLatin1(value.toByteArray().toHex());
-            } else {
-                values << value.toString();
-            }
-        }
-        rows << values.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
-const QString kMovements = QStringLiteral(
-    "SELECT nid, islem_tarihi, doviz_cinsi, borc_tutar, alacak_tutar, neden, aciklama, "
-    "fatura_KDV FROM nakit ORDER BY nid");
-const QString kDocuments =
-    QStringLiteral("SELECT rid, nakidid, resimadi, resim FROM resimnakit ORDER BY rid");
-const QString kJournal = QStringLiteral(
-    "SELECT gid, zaman, islem, bilgisayar, degisen, nid, borc_tutar, alacak_tutar, aciklama "
-    "FROM nakit_gecmis ORDER BY gid");
-const QString kDayTotals = QStringLiteral(
-    "SELECT islem_tarihi, doviz_cinsi, borc_kurus, borc_adet, alacak_kurus, alacak_adet, "
-    "borc_arti_kurus, alacak_arti_kurus, adet FROM nakit_gunluk "
-    "ORDER BY doviz_cinsi, islem_tarihi");
-const QString kYearTotals = QStringLiteral(
-    "SELECT doviz_cinsi, borc_kurus, alacak_kurus, adet FROM nakit_yillik ORDER BY doviz_cinsi");
-const QStringList kCompared{kMovements, kDocuments, kJournal, kDayTotals, kYearTotals};
-
-FirmaRecord record(const QString& code)
-{
-    FirmaRecord record;
-    for (int i = 0; i < firmaFieldNames().size(); ++i) {
-        record.values << QVariant();
-    }
-    record.values[1] = code;
-    record.values[4] = QStringLiteral("Çarşı Şubesi");
-    return record;
-}
+const QStringList& kCompared = comparedQueries();
 
 // A local file and the test's own database on the server, with a connection to each.
 class BookCopyTest : public ProgramFolderTest {
@@ -130,41 +77,10 @@ protected:
         return server;
     }
 
-    // The book K01's year 2021: TL and USD movements with amounts whose sums a double cannot
-    // hold exactly (0.1 + 0.2), a changed movement and a deleted one, the highest number, so
-    // the file's counter is past every row, and a document of a movement.
     void writeFixture(const QString& relative)
     {
-        createCashBookDatabase(path(relative), record(QStringLiteral("K01")));
-        const QString insert = QStringLiteral(
-            "INSERT INTO nakit (islem_tarihi, doviz_cinsi, borc_tutar, alacak_tutar, neden, "
-            "aciklama, fatura_KDV) VALUES (?, ?, ?, ?, ?, ?, ?)");
-        const QVariant none;
-        const QList<QVariantList> movements{
-            {QStringLiteral("2021-03-01"), QStringLiteral("TL"), 1500.25, none,
-             QStringLiteral("SATIŞ"), QStringLiteral("peşin"), 18.0},
-            {QStringLiteral("2021-03-01"), QStringLiteral("TL"), 0.1, none, QStringLiteral("SATIŞ"),
-             none, none},
-            {QStringLiteral("2021-03-01"), QStringLiteral("TL"), 0.2, none, QStringLiteral("SATIŞ"),
-             none, none},
-            {QStringLiteral("2021-03-01"), QStringLiteral("USD"), none, 12.5,
-             QStringLiteral("ÖDEME"), QStringLiteral("kira"), none},
-            {QStringLiteral("2021-03-02"), QStringLiteral("TL"), none, 0.1 + 0.2,
-             QStringLiteral("ÖDEME"), QStringLiteral("çay"), none},
-            {QStringLiteral("2021-03-02"), QStringLiteral("USD"), 7.35, none,
-             QStringLiteral("SATIŞ"), none, none},
-        };
-        for (const QVariantList& values : movements) {
-            execute(relative, insert, values);
-        }
-        execute(relative,
-                {QStringLiteral("UPDATE nakit SET aciklama = 'düzeltildi', borc_tutar = 1500.26 "
-                                "WHERE nid = 1"),
-                 QStringLiteral("DELETE FROM nakit WHERE nid = 6")});
-        execute(
-            relative,
-            QStringLiteral("INSERT INTO resimnakit (nakidid, resimadi, resim) VALUES (?, ?, ?)"),
-            {4, QStringLiteral("fiş"), QByteArray("\x00\xff\xd8 fiş", 8)});
+        writeBookYear(path(relative), QStringLiteral("K01"),
+                      relative.mid(relative.size() - 8, 4).toInt());
     }
 
     QSqlDatabase server;
