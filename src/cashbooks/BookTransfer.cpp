@@ -8,39 +8,15 @@
 #include "data/ProgramFolder.h"
 #include "data/ServerSettings.h"
 #include "data/Session.h"
-#include "data/SqlFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlQuery>
 
 #include <algorithm>
 
 namespace tamevo {
 
 namespace {
-
-// The first firma record of `code` in a database, as readFirmaRecord gives one; empty when
-// it has none. Codes that differ only in letter case name the same book.
-FirmaRecord registryRecordOf(QSqlDatabase db, const QString& code)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT %1 FROM firma WHERE UPPER(firma_kodu) = UPPER(?) "
-                                 "ORDER BY firma_ind LIMIT 1")
-                      .arg(firmaFieldNames().join(QLatin1Char(','))));
-    query.addBindValue(code);
-    if (!query.exec()) {
-        throwStatementError(query);
-    }
-    FirmaRecord record;
-    if (query.next()) {
-        for (int i = 0; i < firmaFieldNames().size(); ++i) {
-            record.values << query.value(i);
-        }
-    }
-    return record;
-}
 
 // The record the server's registry gets for a book it lacks: the local registry's, else the
 // book's own in its latest year.
@@ -49,27 +25,14 @@ FirmaRecord localRegistryRecord(const QString& code, const QString& latestYearFi
     const QString general = GetPathPath() + QStringLiteral("AnaData/Genel.mdb");
     if (QFileInfo(general).isFile()) {
         const ReadOnlyDatabaseFile file(general);
-        const FirmaRecord record = registryRecordOf(file.database(), code);
+        const FirmaRecord record = readFirmaRecord(file.database(), code);
         if (!record.values.isEmpty()) {
             return record;
         }
     }
+    // A year file keeps one record, whatever code it was typed with.
     const ReadOnlyDatabaseFile file(latestYearFile);
-    FirmaRecord record = registryRecordOf(file.database(), code);
-    if (record.values.isEmpty()) {
-        // A year file keeps one record, whatever code it was typed with.
-        QSqlQuery query(file.database());
-        query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT %1 FROM firma ORDER BY firma_ind LIMIT 1")
-                            .arg(firmaFieldNames().join(QLatin1Char(','))))) {
-            throwStatementError(query);
-        }
-        if (query.next()) {
-            for (int i = 0; i < firmaFieldNames().size(); ++i) {
-                record.values << query.value(i);
-            }
-        }
-    }
+    FirmaRecord record = readFirmaRecord(file.database());
     if (record.values.isEmpty()) {
         record.values.resize(firmaFieldNames().size());
     }
@@ -150,7 +113,7 @@ BookTransfer transferBookToServer(Session& session, const QString& code)
             done.years << year;
             done.movements += figures.movements;
         }
-        if (registryRecordOf(server, code).values.isEmpty()) {
+        if (readFirmaRecord(server, code).values.isEmpty()) {
             insertFirmaRecord(server, localRegistryRecord(code, files.last().second));
             done.registryRecordAdded = true;
         }
