@@ -218,6 +218,18 @@ TEST_F(ServerBackupTest, OneBooksBackupTakesItsYearsAndADesksArchiveLoadsBackInt
     }
     EXPECT_EQ(exactRows(year, QStringLiteral("SELECT COUNT(*) FROM nakit")),
               QStringList{QStringLiteral("4")});
+
+    // The year open in the ledger is never replaced under it.
+    desk->kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);
+    dialogs().choosePath(single);
+    try {
+        Backups(*desk).TekKasaGeriYukle();
+        ADD_FAILURE() << "restored under the open book";
+    } catch (const ValidationError& refusal) {
+        EXPECT_EQ(refusal.text(), openCashBookRestoreMessage(QStringLiteral("K01_2021")));
+    }
+    EXPECT_EQ(exactRows(year, QStringLiteral("SELECT COUNT(*) FROM nakit")),
+              QStringList{QStringLiteral("4")});
 }
 
 }  // namespace
