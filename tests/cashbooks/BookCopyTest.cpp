@@ -134,11 +134,21 @@ TEST_F(BookCopyTest, AYearGoesToTheServerAndBackWithItsNumbersAmountsJournalAndT
     QSqlQuery inFile(copy);
     ASSERT_TRUE(inFile.exec(add));
     EXPECT_EQ(inFile.lastInsertId().toLongLong(), 7);
-    // A new journal entry and a new document follow the copied ones too.
+    // A new journal entry follows the copied ones too.
     ASSERT_TRUE(inFile.exec(QStringLiteral("DELETE FROM nakit WHERE nid = 7")));
     EXPECT_EQ(
         exactRows(copy, QStringLiteral("SELECT gid, islem, nid FROM nakit_gecmis WHERE nid = 7")),
         QStringList{QStringLiteral("3|SİLİNDİ|7")});
+
+    // A number the server gave whose movement and journal entry are gone since (the journal
+    // kept for fewer days) is still never given again by a file copied from it.
+    ASSERT_TRUE(onServer.exec(QStringLiteral("DELETE FROM nakit WHERE nid = 7")));
+    ASSERT_TRUE(onServer.exec(QStringLiteral("DELETE FROM nakit_gecmis WHERE nid = 7")));
+    copyServerToFile(server, schema, path(QStringLiteral("Geri/K012021b.mdb")),
+                     path(QStringLiteral("Kasa.mdb")));
+    QSqlQuery inSecondCopy(file(QStringLiteral("Geri/K012021b.mdb")));
+    ASSERT_TRUE(inSecondCopy.exec(add));
+    EXPECT_EQ(inSecondCopy.lastInsertId().toLongLong(), 8);
 }
 
 TEST_F(BookCopyTest, ACopyThatCannotBeMadeWholeLeavesNothing)

@@ -155,6 +155,20 @@ TEST_F(SunucuyaAktarTest, AnEmptyCodeACodeWithoutFilesAndAYearOnTheServerAreRefu
     EXPECT_EQ(hashes, (QList<QByteArray>{fileHash(local(2021)), fileHash(local(2022))}));
 }
 
+TEST_F(SunucuyaAktarTest, AYearThatCannotBeCopiedTakesTheWholeBookBack)
+{
+    // Another tool stored an amount of 2022 as text, which no server amount can be: 2021 is
+    // copied first, then the copy of 2022 fails.
+    inFile(local(2022), {QStringLiteral("UPDATE nakit SET alacak_tutar = '0,30'")});
+    dialogs().expectError(QStringLiteral("0,30"));
+    transfer(QStringLiteral("K01"));
+    EXPECT_FALSE(onServer(QStringLiteral("K01_2021")));
+    EXPECT_FALSE(onServer(QStringLiteral("K01_2022")));
+    EXPECT_EQ(joinedRows(QStringLiteral("AnaData/Genel.mdb"),
+                         QStringLiteral("SELECT COUNT(*) FROM firma")),
+              QStringLiteral("0"));
+}
+
 // With the books in local files there is no server to copy onto.
 class SunucuyaAktarLocalTest : public ProgramTest {
 protected:
