@@ -130,9 +130,11 @@ void copyTable(QSqlDatabase& source, const QString& schema, QSqlDatabase& target
         marks << QStringLiteral("?");
     }
     const QString list = quoted.join(QLatin1Char(','));
-    QSqlQuery rows = exec(source, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                      .arg(list, qualified(schema, name),
-                                           table.key.isEmpty() ? QStringLiteral("1") : table.key));
+    QSqlQuery rows =
+        exec(source, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                         .arg(list, qualified(schema, name),
+                              table.key.isEmpty() ? QStringLiteral("1")
+                                                  : quotedIdentifier(table.key.toLower())));
     QSqlQuery insert(target);
     if (!insert.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(qualified(QString(), name), list, marks.join(QLatin1Char(','))))) {
@@ -160,10 +162,10 @@ qint64 highestNumber(QSqlDatabase& source, const QString& schema, const CopiedTa
     if (table.key.isEmpty() || !hasTable(source, name)) {
         return 0;
     }
-    const QString& key = table.key;
-    qint64 highest = single(
-        source,
-        QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(key, qualified(schema, name)));
+    // The column as the server keeps it: its name in lower case.
+    const QString key = table.key.toLower();
+    qint64 highest = single(source, QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2")
+                                        .arg(quotedIdentifier(key), qualified(schema, name)));
     if (onServer(source)) {
         highest = std::max(highest, single(source,
                                            QStringLiteral("SELECT COALESCE(pg_sequence_last_value("
@@ -197,10 +199,10 @@ void setNextNumber(QSqlDatabase& target, const CopiedTable& table, qint64 highes
         // The schema is the search path of the copy's transaction.
         if (highest > 0) {
             exec(target, QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), ?)"),
-                 {name, table.key, highest});
+                 {name, table.key.toLower(), highest});
         } else {
             exec(target, QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), 1, false)"),
-                 {name, table.key});
+                 {name, table.key.toLower()});
         }
         return;
     }
