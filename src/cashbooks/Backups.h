@@ -15,11 +15,6 @@ inline const QString kBackupDialogTitle = QStringLiteral("Norvane Yedek");
 inline const QString kSingleRestoreDialogTitle = QStringLiteral("Norvane Tamevo Yedek");
 inline const QString kSingleBackupFilter = QStringLiteral("Yedek (*.ydk)");
 inline const QString kAllBackupFilter = QStringLiteral("Yedek (*.zip)");
-// A backup or restore asked for while the books live on a PostgreSQL server.
-inline const QString kServerBackupRefused = QStringLiteral(
-    "Kasalar sunucuda tutuluyor. Yedekleme ve geri yükleme şimdilik yalnız bu bilgisayardaki "
-    "kasalar için yapılabilir; sunucunun yedeğini PostgreSQL'in kendi araçlarıyla (pg_dump) "
-    "alın.");
 inline const QString kBackupAllDone =
     QStringLiteral("Tüm firmaların yedekleme işlemi\n\rbaşarılı bir şekilde gerçekleştirildi.");
 inline const QString kAutomaticBackupFolderMissing = QStringLiteral(
@@ -41,12 +36,17 @@ QString restoredDatabaseRefusedMessage(const QString& fileName, const QString& r
 // A database that cannot be copied whole for a backup, or whose copy fails the check: no
 // archive was written.
 QString backupDatabaseRefusedMessage(const QString& fileName, const QString& reason);
+// A backup's database restored into the server whose name is no book's year (a code followed
+// by a four-digit year): nothing was restored.
+QString notABookYearMessage(const QString& fileName);
 // A single restore that would replace the database of the cash book open in the ledger.
 QString openCashBookRestoreMessage(const QString& path);
 
 // The backup and restore commands of the registry window, over the program folder's Data/
 // (cash-book databases) and AnaData/ (general databases), with their dialogs and the
-// settings of Yedekler.dan. Each returns true when it wrote or restored archives, false when
+// settings of Yedekler.dan. While the books live on a server the same archives hold the
+// server's books and general database, copied out of one snapshot, and a restore loads them
+// into the server. Each returns true when it wrote or restored archives, false when
 // the user stopped it. A failure of the disk or of an archive is an Error with the reason,
 // thrown before the success message and the settings update; a restore leaves every file
 // as it was when an archive cannot be read whole. Each command leaves the current directory
@@ -84,8 +84,10 @@ public:
     std::optional<QString> OtoYedekAdresiniBul();
 
 private:
-    // Refuses a backup or restore while the books live on a server. Throws ValidationError.
-    void refuseOnServer() const;
+    // The archive (and its companion, when given) loaded into the server the books live on:
+    // read whole and checked first, then each year replaced in a transaction of its own and
+    // the general schema's rows. With `keepOpenYear` the year open in the ledger is refused.
+    void restoreIntoServer(const QString& archive, const QString& companion, bool keepOpenYear);
     // Data/*.mdb into `path`, AnaData/*.mdb into `path` + "Gen".
     void writeBackupPair(const QString& path);
     void reconnect(bool generalWasOpen, const QString& generalString, bool cashWasOpen,

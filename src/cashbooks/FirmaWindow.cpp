@@ -1,5 +1,6 @@
 #include "cashbooks/FirmaWindow.h"
 
+#include "cashbooks/BookTransfer.h"
 #include "data/Dialogs.h"
 #include "data/Session.h"
 #include "widgets/DatasetModel.h"
@@ -38,8 +39,22 @@ TfirmaF::TfirmaF(Session& session) : session_(session), registry_(session), back
 
     layout->addWidget(buildBackupPanel());
 
+    // "Sunucuya Aktar": a book of this computer's files onto the server, by its code.
+    transferCodeEdit = new QLineEdit;
+    transferCodeEdit->setObjectName(QStringLiteral("sunucuyaAktarKodEdit"));
+    transferCodeEdit->setMaxLength(kCashBookCodeMaxLength);
+    acceptOnlyCharacters(transferCodeEdit, isCashBookCodeCharacter, true);
+    transferButton =
+        makeButton(QStringLiteral("sunucuyaAktarBut"), QStringLiteral("Sunucuya Aktar"));
     serverButton = makeButton(QStringLiteral("sunucuBut"), QStringLiteral("Sunucu Ayarları"));
-    layout->addWidget(serverButton, 0, Qt::AlignRight);
+    auto* serverRow = new QHBoxLayout;
+    serverRow->addWidget(makeCaption(QStringLiteral("Yerel Kasa Kodu"), transferCodeEdit));
+    serverRow->addWidget(transferCodeEdit);
+    serverRow->addWidget(transferButton);
+    serverRow->addStretch(1);
+    serverRow->addWidget(serverButton);
+    layout->addLayout(serverRow);
+    connect(transferButton, &QPushButton::clicked, this, [this] { SunucuyaAktar(); });
     connect(serverButton, &QPushButton::clicked, this, &TfirmaF::serverSettingsRequested);
 
     buildMenu();
@@ -235,6 +250,25 @@ void TfirmaF::deleteCashBook()
 void TfirmaF::closeRegistry()
 {
     hide();
+}
+
+void TfirmaF::SunucuyaAktar()
+{
+    const QString code = transferCodeEdit->text().trimmed();
+    guarded([&] {
+        const BookTransfer done = transferBookToServer(session_, code);
+        showMessage(transferDoneMessage(code, done.years, done.movements));
+    });
+}
+
+void TfirmaF::showEvent(QShowEvent* event)
+{
+    // The books' place is read when the program starts: a local book goes onto the server
+    // only while the books live there.
+    const bool onServer = session_.onServer();
+    transferCodeEdit->setEnabled(onServer);
+    transferButton->setEnabled(onServer);
+    QWidget::showEvent(event);
 }
 
 void TfirmaF::showList()

@@ -68,7 +68,13 @@ private:
     void deleteCashBook();
     // "KAPAT" (kapatButClick): hides the window; pending changes stay pending.
     void closeRegistry();
+    // "Sunucuya Aktar": the local book of the typed code onto the server, then its message.
+    void SunucuyaAktar();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     // --- Backup operations, of the lower panel and the context menu ---------------------
     void TekKasaYedekle();           // the current cash book's databases into one archive
     void TumunuYedekle();            // every database into an archive and its companion
@@ -138,7 +144,9 @@ private:
     QPushButton* autoBackupFolderButton = nullptr;  // "Otomatik Yedek Adresini Bul"
     QPushButton* saveAutoBackupButton = nullptr;    // "Oto.Yed.Ayarlarını Sakla"
 
-    QPushButton* serverButton = nullptr;  // "Sunucu Ayarları"
+    QLineEdit* transferCodeEdit = nullptr;  // "Yerel Kasa Kodu": 12 characters, key filter
+    QPushButton* transferButton = nullptr;  // "Sunucuya Aktar", while the books are on a server
+    QPushButton* serverButton = nullptr;    // "Sunucu Ayarları"
 };
 
 }  // namespace tamevo

@@ -97,10 +97,25 @@ void createCashBookDatabase(const QString& absolutePath, const FirmaRecord& reco
 
 FirmaRecord readFirmaRecord(Connection& connection)
 {
-    QSqlQuery query(connection.database());
+    return readFirmaRecord(connection.database());
+}
+
+FirmaRecord readFirmaRecord(const QSqlDatabase& db, const QString& code)
+{
+    QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT %1 FROM firma ORDER BY firma_ind LIMIT 1")
-                        .arg(firmaFieldNames().join(QLatin1Char(','))))) {
+    const QString columns = firmaFieldNames().join(QLatin1Char(','));
+    if (code.isEmpty()) {
+        query.prepare(
+            QStringLiteral("SELECT %1 FROM firma ORDER BY firma_ind LIMIT 1").arg(columns));
+    } else {
+        // Codes that differ only in letter case name the same cash book.
+        query.prepare(QStringLiteral("SELECT %1 FROM firma WHERE UPPER(firma_kodu) = UPPER(?) "
+                                     "ORDER BY firma_ind LIMIT 1")
+                          .arg(columns));
+        query.addBindValue(code);
+    }
+    if (!query.exec()) {
         throwStatementError(query);
     }
     FirmaRecord record;

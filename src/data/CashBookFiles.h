@@ -48,6 +48,9 @@ void createCashBookDatabase(const QString& absolutePath, const FirmaRecord& reco
 // The first `firma` record of the database open on `connection`; an empty record (no
 // values) when the table is empty. Throws Error.
 FirmaRecord readFirmaRecord(Connection& connection);
+// The first `firma` record of the database `db`, of cash book `code` when one is given;
+// an empty record when there is none. Throws Error.
+FirmaRecord readFirmaRecord(const QSqlDatabase& db, const QString& code = {});
 
 // The texts that show which cash book and year are open.
 struct OpenBookTexts {

@@ -21,12 +21,19 @@ void run(QSqlQuery& query, const QString& statement)
     }
 }
 
-// Makes a schema and fills it from `script` (tables first), in one transaction.
+// Makes a schema and fills it from `script` (tables first), in one transaction; with
+// `replacing`, a schema of that name is removed first in the same transaction.
 void createServerSchema(QSqlDatabase& db, const QString& schemaName, const QString& script,
-                        const std::function<void(QSqlDatabase&)>& fill = {})
+                        const std::function<void(QSqlDatabase&)>& fill = {}, bool replacing = false)
 {
     Transaction transaction(db);
     QSqlQuery query(db);
+    if (replacing) {
+        // The removal names every object it takes with it; the server need not say so.
+        run(query, QStringLiteral("SET LOCAL client_min_messages TO warning"));
+        run(query,
+            QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(quotedIdentifier(schemaName)));
+    }
     run(query, QStringLiteral("CREATE SCHEMA %1").arg(quotedIdentifier(schemaName)));
     // Inside the transaction only, so the connection's own search path is as it was after.
     run(query, QStringLiteral("SET LOCAL search_path TO %1").arg(quotedIdentifier(schemaName)));
@@ -89,16 +96,29 @@ QString serverTablesText(const QString& localScript)
     return statements.join(QLatin1Char('\n'));
 }
 
-void createServerCashBookSchema(QSqlDatabase& db, const QString& schemaName,
-                                const std::function<void(QSqlDatabase&)>& fill)
+namespace {
+
+QString serverCashBookScript()
 {
     const QString tables =
         serverTablesText(resourceText(QStringLiteral("firma.sql")) + QLatin1Char('\n') +
                          resourceText(QStringLiteral("kasa.sql")) + QLatin1Char('\n') +
                          resourceText(QStringLiteral("gecmis.sql")));
-    createServerSchema(db, schemaName,
-                       tables + QLatin1Char('\n') + resourceText(QStringLiteral("server/kasa.sql")),
-                       fill);
+    return tables + QLatin1Char('\n') + resourceText(QStringLiteral("server/kasa.sql"));
+}
+
+}  // namespace
+
+void createServerCashBookSchema(QSqlDatabase& db, const QString& schemaName,
+                                const std::function<void(QSqlDatabase&)>& fill)
+{
+    createServerSchema(db, schemaName, serverCashBookScript(), fill);
+}
+
+void replaceServerCashBookSchema(QSqlDatabase& db, const QString& schemaName,
+                                 const std::function<void(QSqlDatabase&)>& fill)
+{
+    createServerSchema(db, schemaName, serverCashBookScript(), fill, true);
 }
 
 void createServerGeneralSchema(QSqlDatabase& db, const QString& schemaName)

@@ -23,6 +23,11 @@ QString serverTablesText(const QString& localScript);
 void createServerCashBookSchema(QSqlDatabase& db, const QString& schemaName,
                                 const std::function<void(QSqlDatabase&)>& fill = {});
 
+// The same as createServerCashBookSchema, but a schema of that name that exists is removed
+// first in the same transaction: the year is the new one whole, or stays as it was.
+void replaceServerCashBookSchema(QSqlDatabase& db, const QString& schemaName,
+                                 const std::function<void(QSqlDatabase&)>& fill);
+
 // Makes the schema of the registry, the passwords and the lists, with the lists' first
 // values, in one transaction. Throws Error.
 void createServerGeneralSchema(QSqlDatabase& db, const QString& schemaName);

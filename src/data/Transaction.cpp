@@ -22,6 +22,11 @@ Transaction::Transaction(const QSqlDatabase& db, Mode mode) : db_(db)
                                       : QStringLiteral("BEGIN IMMEDIATE"))) {
             throwStatementError(begin);
         }
+    } else if (mode == Mode::Snapshot && onServer(db_)) {
+        QSqlQuery begin(db_);
+        if (!begin.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"))) {
+            throwStatementError(begin);
+        }
     } else if (!db_.transaction()) {
         throwDatabaseError(db_);
     }

@@ -12,7 +12,10 @@ public:
     // Deferred takes the engine's locks as the statements need them; Write takes the write
     // lock at once (waiting for another copy's write to end), so what the transaction reads
     // stays as read until it commits: a row checked before it is changed is the row changed.
-    enum class Mode { Deferred, Write };
+    // Snapshot reads only, every statement from the same moment: on the server one
+    // REPEATABLE READ READ ONLY transaction, over every schema the connection reads; in a
+    // file a read transaction, whose first read keeps other writers out until it ends.
+    enum class Mode { Deferred, Write, Snapshot };
 
     // Begins the transaction. Throws Error with the engine's text.
     explicit Transaction(const QSqlDatabase& db, Mode mode = Mode::Deferred);

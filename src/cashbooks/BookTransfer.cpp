@@ -1,0 +1,133 @@
+#include "cashbooks/BookTransfer.h"
+
+#include "cashbooks/BookCopy.h"
+#include "cashbooks/Registry.h"
+#include "cashbooks/ZipArchive.h"
+#include "data/CashBookFiles.h"
+#include "data/Errors.h"
+#include "data/ProgramFolder.h"
+#include "data/ServerSettings.h"
+#include "data/Session.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace tamevo {
+
+namespace {
+
+// The record the server's registry gets for a book it lacks: the local registry's, else the
+// book's own in its latest year.
+FirmaRecord localRegistryRecord(const QString& code, const QString& latestYearFile)
+{
+    const QString general = GetPathPath() + QStringLiteral("AnaData/Genel.mdb");
+    if (QFileInfo(general).isFile()) {
+        const ReadOnlyDatabaseFile file(general);
+        const FirmaRecord record = readFirmaRecord(file.database(), code);
+        if (!record.values.isEmpty()) {
+            return record;
+        }
+    }
+    // A year file keeps one record, whatever code it was typed with.
+    const ReadOnlyDatabaseFile file(latestYearFile);
+    FirmaRecord record = readFirmaRecord(file.database());
+    if (record.values.isEmpty()) {
+        record.values.resize(firmaFieldNames().size());
+    }
+    record.values[1] = code;
+    return record;
+}
+
+}  // namespace
+
+QString transferNoLocalFilesMessage(const QString& code, const QString& dataFolder)
+{
+    return QStringLiteral(
+               "\"%1\" kodlu kasanın bu bilgisayarda dosyası bulunamadı (%2); aktarma "
+               "yapılmadı.")
+        .arg(code, QDir::toNativeSeparators(dataFolder));
+}
+
+QString transferYearExistsMessage(const QString& code, int year)
+{
+    return QStringLiteral(
+               "\"%1\" kodlu kasanın %2 yılı sunucuda zaten var; aktarma yapılmadı.\n\r"
+               "Sunucudaki kasanın üzerine yazılmaz.")
+        .arg(code)
+        .arg(year);
+}
+
+QString transferDoneMessage(const QString& code, const QList<int>& years, qint64 movements)
+{
+    QStringList yearTexts;
+    for (int year : years) {
+        yearTexts << QString::number(year);
+    }
+    return QStringLiteral(
+               "\"%1\" kodlu kasanın %2 yılı (%3) ve %4 hareketi sunucuya aktarıldı.\n\r"
+               "Bu bilgisayardaki dosyalar olduğu gibi duruyor.")
+        .arg(code)
+        .arg(years.size())
+        .arg(yearTexts.join(QStringLiteral(", ")))
+        .arg(movements);
+}
+
+BookTransfer transferBookToServer(Session& session, const QString& code)
+{
+    if (!session.onServer()) {
+        throw ValidationError(kTransferNeedsServer);
+    }
+    if (code.isEmpty()) {
+        throw ValidationError(kRegistryEmptyCode);
+    }
+    // The code names the files: one with other characters could take other books' files.
+    if (!isValidCashBookCode(code)) {
+        throw ValidationError(kRegistryBadCode);
+    }
+    // Exactly this book's files: the code followed by a four-digit year, so K1 does not take
+    // K122021.mdb of book K12.
+    const QString dataFolder = GetPathPath() + QStringLiteral("Data");
+    QList<std::pair<int, QString>> files;
+    for (const QString& name :
+         ZipArchive::matchingFiles(dataFolder, code + QStringLiteral("[0-9][0-9][0-9][0-9].mdb"))) {
+        files.append({name.mid(code.size(), 4).toInt(), QDir(dataFolder).filePath(name)});
+    }
+    if (files.isEmpty()) {
+        throw ValidationError(transferNoLocalFilesMessage(code, dataFolder));
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& [year, path] : files) {
+        if (session.bookYearExists(code, year)) {
+            throw ValidationError(transferYearExistsMessage(code, year));
+        }
+    }
+
+    BookTransfer done;
+    try {
+        QSqlDatabase server = session.ADOConnection1.database();
+        for (const auto& [year, path] : files) {
+            const BookYearFigures figures =
+                copyFileToServer(path, server, cashBookSchemaName(code, year));
+            done.years << year;
+            done.movements += figures.movements;
+        }
+        if (readFirmaRecord(server, code).values.isEmpty()) {
+            insertFirmaRecord(server, localRegistryRecord(code, files.last().second));
+            done.registryRecordAdded = true;
+        }
+    } catch (const Error&) {
+        // All the book or none of it: the years already copied go again.
+        for (int year : done.years) {
+            session.removeBookYear(code, year);
+        }
+        throw;
+    }
+    if (done.registryRecordAdded && session.FirmaTakip.isOpen()) {
+        session.FirmaTakip.refresh();
+    }
+    return done;
+}
+
+}  // namespace tamevo

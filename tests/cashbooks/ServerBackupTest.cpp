@@ -1,0 +1,235 @@
+// Backups and restores while the books live on the server: the same archives a desk writes,
+// the books' years and the general database copied out of one snapshot, so a backup of the
+// server restores into a local program folder with the same figures, and a desk's archive
+// loads back into the server.
+#include "cashbooks/Backups.h"
+#include "cashbooks/BookCopy.h"
+#include "cashbooks/ZipArchive.h"
+
+#include "data/Dialogs.h"
+#include "data/Errors.h"
+#include "data/IniFile.h"
+#include "data/JournalUpkeep.h"
+#include "data/ProgramFolder.h"
+#include "data/ServerSchema.h"
+#include "data/ServerSettings.h"
+#include "data/Session.h"
+
+#include "support/ProgramFolderFixture.h"
+#include "support/ServerFixture.h"
+
+#include "ArchiveTools.h"
+#include "BookYearFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <optional>
+
+using namespace tamevo;
+using namespace tamevo::test;
+
+namespace {
+
+const QStringList kGeneralQueries{
+    QStringLiteral("SELECT firma_ind, firma_kodu, firma_unvani_1, adres_sehir FROM firma "
+                   "ORDER BY firma_ind"),
+    QStringLiteral("SELECT kasanedeid, kasanedenine FROM kasaneden ORDER BY kasanedeid"),
+    QStringLiteral("SELECT pid, kodu FROM parabirimi ORDER BY pid"),
+};
+
+class ServerBackupTest : public ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        TAMEVO_REQUIRE_TEST_SERVER();
+        server.emplace();
+        server->createGeneralSchema();
+        writeServerSettings(programSettingsFile(), server->settings());
+        desk.emplace();
+        desk->openStartupConnections();
+        // The books K01 (two years) and K02 on the server, with their registry records, and
+        // a kind of transaction added there.
+        QSqlDatabase db = desk->ADOConnection1.database();
+        for (const auto& [code, year] :
+             {std::pair{QStringLiteral("K01"), 2021}, std::pair{QStringLiteral("K01"), 2022},
+              std::pair{QStringLiteral("K02"), 2022}}) {
+            const QString file = made.filePath(QStringLiteral("%1%2.mdb").arg(code).arg(year));
+            writeBookYear(file, code, year);
+            copyFileToServer(file, db, cashBookSchemaName(code, year));
+        }
+        QSqlQuery query(db);
+        for (const char* sql :
+             {"INSERT INTO firma (firma_kodu, firma_unvani_1, adres_sehir) VALUES ('K01', "
+              "'Çarşı Şubesi', 'İzmir')",
+              "INSERT INTO firma (firma_kodu, firma_unvani_1) VALUES ('K02', 'Depo')",
+              "INSERT INTO kasaneden (kasanedenine) VALUES ('KİRA')"}) {
+            ASSERT_TRUE(query.exec(QString::fromUtf8(sql)));
+        }
+    }
+
+    void TearDown() override
+    {
+        for (std::optional<Session>* session : {&desk, &local}) {
+            if (*session) {
+                (*session)->kasaConnection.close();
+                (*session)->ADOConnection1.close();
+                session->reset();
+            }
+        }
+        for (const QString& name : connections_) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+        ProgramFolderTest::TearDown();
+        server.reset();
+    }
+
+    // A connection to the server reading `schema`, or to a local file of the folder.
+    QSqlDatabase onServer(const QString& schema)
+    {
+        const QString name = QUuid::createUuid().toString();
+        connections_ << name;
+        QSqlDatabase db = addServerDatabase(server->settings(), name);
+        EXPECT_TRUE(db.open());
+        useServerSchema(db, schema);
+        return db;
+    }
+    QSqlDatabase inFile(const QString& relative)
+    {
+        const QString name = QUuid::createUuid().toString();
+        connections_ << name;
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path(relative));
+        EXPECT_TRUE(db.open());
+        return db;
+    }
+
+    // The program of this folder started again with its books in local files.
+    Session& startLocally()
+    {
+        writeServerSettings(programSettingsFile(), ServerSettings{});
+        local.emplace();
+        local->openStartupConnections();
+        return *local;
+    }
+
+    std::optional<TestServerDatabase> server;
+    std::optional<Session> desk;
+    std::optional<Session> local;
+    QTemporaryDir made;
+    QTemporaryDir archives;
+
+private:
+    QStringList connections_;
+};
+
+TEST_F(ServerBackupTest, ABackupOfTheServerRestoresIntoALocalFolderWithTheSameFigures)
+{
+    const QString archive = archives.filePath(QStringLiteral("NorvaneKasaTumu.zip"));
+    dialogs().choosePath(archive);
+    EXPECT_TRUE(Backups(*desk).TumunuYedekle());
+    EXPECT_EQ(dialogs().messages(), QStringList{kBackupAllDone});
+    // The archives a desk writes: the books' year files, and beside them the general
+    // database and the other databases of AnaData/, named as a desk names them.
+    EXPECT_EQ(archiveNames(archive),
+              (QStringList{QStringLiteral("K012021.mdb"), QStringLiteral("K012022.mdb"),
+                           QStringLiteral("K022022.mdb")}));
+    QStringList general = QDir(path(QStringLiteral("AnaData")))
+                              .entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name);
+    general.sort();
+    EXPECT_EQ(archiveNames(archive + QStringLiteral("Gen")), general);
+
+    // Restored into this folder, the books now local.
+    startLocally();
+    dialogs().answer(Dialogs::Answer::Yes);
+    dialogs().choosePath(archive);
+    EXPECT_TRUE(Backups(*local).TumFirmalarGeriYukle());
+    for (const auto& [file, schema] :
+         {std::pair{QStringLiteral("Data/K012021.mdb"), QStringLiteral("K01_2021")},
+          std::pair{QStringLiteral("Data/K012022.mdb"), QStringLiteral("K01_2022")},
+          std::pair{QStringLiteral("Data/K022022.mdb"), QStringLiteral("K02_2022")}}) {
+        QSqlDatabase restored = inFile(file);
+        QSqlDatabase original = onServer(schema);
+        for (const QString& sql : comparedQueries()) {
+            EXPECT_EQ(exactRows(restored, sql), exactRows(original, sql)) << sql.toStdString();
+        }
+    }
+    QSqlDatabase restoredGeneral = inFile(QStringLiteral("AnaData/Genel.mdb"));
+    QSqlDatabase serverGeneral = onServer(generalSchemaName());
+    for (const QString& sql : kGeneralQueries) {
+        EXPECT_EQ(exactRows(restoredGeneral, sql), exactRows(serverGeneral, sql))
+            << sql.toStdString();
+    }
+    EXPECT_EQ(exactRows(restoredGeneral, QStringLiteral("SELECT firma_kodu FROM firma")),
+              (QStringList{QStringLiteral("K01"), QStringLiteral("K02")}));
+    // The numbers go on after the server's: a new movement is not given the deleted one's.
+    QSqlQuery add(inFile(QStringLiteral("Data/K012021.mdb")));
+    ASSERT_TRUE(
+        add.exec(QStringLiteral("INSERT INTO nakit (islem_tarihi, doviz_cinsi) "
+                                "VALUES ('2021-03-03', 'TL')")));
+    EXPECT_EQ(add.lastInsertId().toLongLong(), 7);
+}
+
+TEST_F(ServerBackupTest, OneBooksBackupTakesItsYearsAndADesksArchiveLoadsBackIntoTheServer)
+{
+    const QString single = archives.filePath(QStringLiteral("K01.ydk"));
+    dialogs().choosePath(single);
+    EXPECT_TRUE(Backups(*desk).TekKasaYedekle(QStringLiteral("K01")));
+    EXPECT_EQ(dialogs().messages(), QStringList{singleBackupDoneMessage(QStringLiteral("K01"))});
+    EXPECT_EQ(archiveNames(single),
+              (QStringList{QStringLiteral("K012021.mdb"), QStringLiteral("K012022.mdb")}));
+
+    // The server's year changes after the backup; loading the archive brings it back whole,
+    // the other book untouched.
+    QSqlDatabase year = onServer(QStringLiteral("K01_2021"));
+    const QStringList before = exactRows(year, comparedQueries().first());
+    QSqlQuery change(year);
+    ASSERT_TRUE(change.exec(QStringLiteral("DELETE FROM nakit WHERE nid = 2")));
+    QSqlQuery other(onServer(QStringLiteral("K02_2022")));
+    ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM nakit WHERE nid = 3")));
+    dialogs().choosePath(single);
+    EXPECT_TRUE(Backups(*desk).TekKasaGeriYukle());
+    EXPECT_EQ(exactRows(year, comparedQueries().first()), before);
+    EXPECT_EQ(exactRows(year, QStringLiteral("SELECT islem, nid FROM nakit_gecmis ORDER BY gid")),
+              (QStringList{QStringLiteral("DEĞİŞTİ|1"), QStringLiteral("SİLİNDİ|6")}));
+    QSqlDatabase otherYear = onServer(QStringLiteral("K02_2022"));
+    EXPECT_EQ(exactRows(otherYear, QStringLiteral("SELECT COUNT(*) FROM nakit")),
+              QStringList{QStringLiteral("4")});
+
+    // An archive with a database that names no book's year changes nothing.
+    const QString foreign = archives.filePath(QStringLiteral("yabanci.ydk"));
+    QFile::copy(made.filePath(QStringLiteral("K012021.mdb")),
+                archives.filePath(QStringLiteral("Yedek.mdb")));
+    ZipArchive(foreign).writeFiles(
+        {{QStringLiteral("K012021.mdb"), made.filePath(QStringLiteral("K012021.mdb"))},
+         {QStringLiteral("Yedek.mdb"), archives.filePath(QStringLiteral("Yedek.mdb"))}});
+    ASSERT_TRUE(change.exec(QStringLiteral("DELETE FROM nakit WHERE nid = 2")));
+    dialogs().choosePath(foreign);
+    try {
+        Backups(*desk).TekKasaGeriYukle();
+        ADD_FAILURE() << "restored";
+    } catch (const ValidationError& refusal) {
+        EXPECT_EQ(refusal.text(), notABookYearMessage(QStringLiteral("Yedek.mdb")));
+    }
+    EXPECT_EQ(exactRows(year, QStringLiteral("SELECT COUNT(*) FROM nakit")),
+              QStringList{QStringLiteral("4")});
+
+    // The year open in the ledger is never replaced under it.
+    desk->kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);
+    dialogs().choosePath(single);
+    try {
+        Backups(*desk).TekKasaGeriYukle();
+        ADD_FAILURE() << "restored under the open book";
+    } catch (const ValidationError& refusal) {
+        EXPECT_EQ(refusal.text(), openCashBookRestoreMessage(QStringLiteral("K01_2021")));
+    }
+    EXPECT_EQ(exactRows(year, QStringLiteral("SELECT COUNT(*) FROM nakit")),
+              QStringList{QStringLiteral("4")});
+}
+
+}  // namespace
