@@ -313,12 +313,14 @@ QList<QPair<QString, QString>> unpackForServer(const QString& archive, const QSt
     return years;
 }
 
-// Loads unpacked databases into the server: each book's year replaced in a transaction of
-// its own, then the general schema's rows.
+// Loads unpacked databases into the server in one transaction: every book's year replaced,
+// then the general schema's rows. A failure anywhere leaves the server as it was, never some
+// years of the backup beside others of before.
 void loadIntoServer(const ServerSettings& server, const QList<QPair<QString, QString>>& years,
                     const QString& general, Progress& progress)
 {
     ServerCommandConnection connection(server);
+    Transaction whole(connection.db());
     for (const auto& [file, schema] : years) {
         progress.report(0, 0, QStringLiteral("%1 yükleniyor").arg(schema));
         replaceServerFromFile(file, connection.db(), schema);
@@ -327,6 +329,7 @@ void loadIntoServer(const ServerSettings& server, const QList<QPair<QString, QSt
         progress.report(0, 0, QStringLiteral("Genel.mdb yükleniyor"));
         replaceGeneralSchemaFromFile(general, connection.db(), generalSchemaName());
     }
+    whole.commit();
 }
 
 void reopen(Connection& connection, const QString& connectionString)

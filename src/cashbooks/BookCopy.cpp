@@ -436,7 +436,8 @@ void replaceGeneralSchemaFromFile(const QString& path, QSqlDatabase& server, con
     const QList<CopiedTable> tables = fileTables(source);
     Transaction writing(server, Transaction::Mode::Write);
     // Inside the transaction only: the connection's own search path is as it was after.
-    exec(server, QStringLiteral("SET LOCAL search_path TO %1").arg(quotedIdentifier(schema)));
+    exec(server, QStringLiteral("SELECT set_config('search_path', ?, true)"),
+         {quotedIdentifier(schema)});
     copyGeneralTables(source, QString(), server, tables, QFileInfo(path).fileName());
     writing.commit();
 }

@@ -23,13 +23,21 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
+    // A transaction begun on a connection that has one open already is a savepoint of it
+    // (whatever its mode, as the outer transaction decided that): its commit keeps its work
+    // for the outer transaction's commit, and leaving it without one undoes only its own.
+    //
     // Makes the writes lasting. Throws Error with the engine's text; everything is then
     // rolled back.
     void commit();
 
 private:
+    // No longer open: the connection's count of open transactions goes down.
+    void end();
+
     QSqlDatabase db_;
     bool active_ = false;
+    int savepoint_ = 0;  // the depth of this savepoint; 0 for a transaction of its own
 };
 
 }  // namespace tamevo

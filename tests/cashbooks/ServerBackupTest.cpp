@@ -104,7 +104,7 @@ protected:
         const QString name = QUuid::createUuid().toString();
         connections_ << name;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path(relative));
+        db.setDatabaseName(QDir::isAbsolutePath(relative) ? relative : path(relative));
         EXPECT_TRUE(db.open());
         return db;
     }
@@ -230,6 +230,62 @@ TEST_F(ServerBackupTest, OneBooksBackupTakesItsYearsAndADesksArchiveLoadsBackInt
     }
     EXPECT_EQ(exactRows(year, QStringLiteral("SELECT COUNT(*) FROM nakit")),
               QStringList{QStringLiteral("4")});
+}
+
+// A restore of all into the server loads every year and the general schema in one
+// transaction: an archive whose one year cannot be loaded changes nothing, a sound one brings
+// the server back to the backup.
+TEST_F(ServerBackupTest, ARestoreOfAllIntoTheServerIsWholeOrNothing)
+{
+    const QString archive = archives.filePath(QStringLiteral("NorvaneKasaTumu.zip"));
+    dialogs().choosePath(archive);
+    ASSERT_TRUE(Backups(*desk).TumunuYedekle());
+    QSqlDatabase year = onServer(QStringLiteral("K01_2021"));
+    QSqlDatabase general = onServer(generalSchemaName());
+    const QStringList movements = exactRows(year, comparedQueries().first());
+    QList<QStringList> lists;
+    for (const QString& sql : kGeneralQueries) {
+        lists << exactRows(general, sql);
+    }
+
+    // After the backup: a movement deleted, a book registered.
+    QSqlQuery change(year);
+    ASSERT_TRUE(change.exec(QStringLiteral("DELETE FROM nakit WHERE nid = 2")));
+    QSqlQuery registration(general);
+    ASSERT_TRUE(registration.exec(
+        QStringLiteral("INSERT INTO firma (firma_kodu, firma_unvani_1) VALUES ('K03', 'Yeni')")));
+    const QStringList changedMovements = exactRows(year, comparedQueries().first());
+    const QStringList changedRegistry = exactRows(general, kGeneralQueries.first());
+
+    // An archive whose second book holds an amount that is no number.
+    const QString damagedBook = archives.filePath(QStringLiteral("K022022.mdb"));
+    ASSERT_TRUE(QFile::copy(made.filePath(QStringLiteral("K022022.mdb")), damagedBook));
+    {
+        QSqlDatabase damaged = inFile(damagedBook);
+        QSqlQuery amount(damaged);
+        ASSERT_TRUE(
+            amount.exec(QStringLiteral("UPDATE nakit SET borc_tutar = '12,50' "
+                                       "WHERE borc_tutar IS NOT NULL")));
+        damaged.close();
+    }
+    const QString damaged = archives.filePath(QStringLiteral("Bozuk.zip"));
+    ZipArchive(damaged).writeFiles(
+        {{QStringLiteral("K012021.mdb"), made.filePath(QStringLiteral("K012021.mdb"))},
+         {QStringLiteral("K022022.mdb"), damagedBook}});
+    ASSERT_TRUE(QFile::copy(archive + QStringLiteral("Gen"), damaged + QStringLiteral("Gen")));
+    dialogs().answer(Dialogs::Answer::Yes);
+    dialogs().choosePath(damaged);
+    EXPECT_THROW(Backups(*desk).TumFirmalarGeriYukle(), Error);
+    EXPECT_EQ(exactRows(year, comparedQueries().first()), changedMovements);
+    EXPECT_EQ(exactRows(general, kGeneralQueries.first()), changedRegistry);
+
+    dialogs().answer(Dialogs::Answer::Yes);
+    dialogs().choosePath(archive);
+    EXPECT_TRUE(Backups(*desk).TumFirmalarGeriYukle());
+    EXPECT_EQ(exactRows(year, comparedQueries().first()), movements);
+    for (int i = 0; i < kGeneralQueries.size(); ++i) {
+        EXPECT_EQ(exactRows(general, kGeneralQueries[i]), lists[i]) << i;
+    }
 }
 
 }  // namespace

@@ -237,11 +237,42 @@ TEST(Transaction, WritesOfSeveralStatementsLastTogetherOrNotAtAll)
         }
         EXPECT_EQ(count(), 2);
 
+        // Inside another: a part left by an exception is undone alone, a committed part lasts
+        // only with the outer transaction.
+        {
+            Transaction outer(db);
+            insertTwo();
+            try {
+                Transaction part(db);
+                insertTwo();
+                throw Error(QStringLiteral("disk dolu"));
+            } catch (const Error&) {
+            }
+            EXPECT_EQ(count(), 4);
+            {
+                Transaction part(db);
+                insertTwo();
+                part.commit();
+            }
+            EXPECT_EQ(count(), 6);
+        }
+        EXPECT_EQ(count(), 2);
+        {
+            Transaction outer(db);
+            {
+                Transaction part(db);
+                insertTwo();
+                part.commit();
+            }
+            outer.commit();
+        }
+        EXPECT_EQ(count(), 4);
+
         // A script that fails at its last statement leaves nothing of the others.
         EXPECT_THROW(executeScript(db, QStringLiteral("INSERT INTO t VALUES (3);\n"
                                                       "INSERT INTO yok VALUES (4);\n")),
                      Error);
-        EXPECT_EQ(count(), 2);
+        EXPECT_EQ(count(), 4);
         q.finish();
         db.close();
     }
