@@ -163,6 +163,23 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s\n", qPrintable(admin.lastError().text()));
             return 1;
         }
+        // The server's durability settings: a commit's cost, and so the desks' scaling,
+        // depends on them, and a reader of the figures must know what was measured.
+        {
+            QSqlQuery settings(admin);
+            if (settings.exec(QStringLiteral(
+                    "SELECT current_setting('server_version'), current_setting('fsync'), "
+                    "current_setting('synchronous_commit'), current_setting('wal_sync_method')")) &&
+                settings.next()) {
+                std::printf(
+                    "server: PostgreSQL %s, fsync %s, synchronous_commit %s, "
+                    "wal_sync_method %s\n",
+                    qPrintable(settings.value(0).toString()),
+                    qPrintable(settings.value(1).toString()),
+                    qPrintable(settings.value(2).toString()),
+                    qPrintable(settings.value(3).toString()));
+            }
+        }
         run(admin, QStringLiteral("SET client_min_messages = warning"));
         run(admin,
             QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(quotedIdentifier(schema)));
