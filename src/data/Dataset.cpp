@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <utility>
 
 namespace tamevo {
@@ -957,6 +958,14 @@ void Dataset::settlePending()
 }
 
 // Runs a step on every detail still there (a copy of the list: a step may change it).
+bool Dataset::hasPendingRow() const
+{
+    return isEditing() ||
+           std::any_of(details_.begin(), details_.end(), [](const QPointer<Dataset>& detail) {
+               return detail != nullptr && detail->hasPendingRow();
+           });
+}
+
 void Dataset::forEachDetail(void (Dataset::*step)())
 {
     const QVector<QPointer<Dataset>> details = details_;

@@ -184,6 +184,9 @@ public:
         return state_ == DatasetState::Edit || state_ == DatasetState::Insert;
     }
     bool isModified() const { return modified_; }
+    // Whether this dataset or a detail of it (a detail's own details too) holds a pending
+    // row: reading the rows again now would drop or store what is being typed there.
+    bool hasPendingRow() const;
     void append();  // posts or drops a pending row first, then adds a new pending row at the end
     void edit();    // the current row becomes pending; no effect when editing or without a row
     // Stores the pending row and reads it back (with its new key); throws ValidationError or

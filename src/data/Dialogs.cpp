@@ -34,22 +34,90 @@ StreamDialogs& fallback()
     return dialogs;
 }
 
-Dialogs*& installed()
+// What dialogs() gives: the installed dialogs, counted while one is open (aDialogIsOpen).
+class CountedDialogs : public Dialogs {
+public:
+    void message(const QString& title, const QString& text, Icon icon) override
+    {
+        const Open open(opened_);
+        installed_->message(title, text, icon);
+    }
+    Answer question(const QString& title, const QString& text, Buttons buttons, Icon icon,
+                    Answer defaultAnswer) override
+    {
+        const Open open(opened_);
+        return installed_->question(title, text, buttons, icon, defaultAnswer);
+    }
+    QString openFileName(const QString& title, const QString& folder,
+                         const QString& filter) override
+    {
+        const Open open(opened_);
+        return installed_->openFileName(title, folder, filter);
+    }
+    QString saveFileName(const QString& title, const QString& folder, const QString& filter,
+                         const QString& defaultSuffix) override
+    {
+        const Open open(opened_);
+        return installed_->saveFileName(title, folder, filter, defaultSuffix);
+    }
+    QString existingFolder(const QString& title, const QString& folder) override
+    {
+        const Open open(opened_);
+        return installed_->existingFolder(title, folder);
+    }
+    // Not a dialog the user answers: the desktop's program opens beside this one.
+    bool openWithDefaultProgram(const QString& pathOrUrl) override
+    {
+        return installed_->openWithDefaultProgram(pathOrUrl);
+    }
+    // The progress of a command the user started: the command itself holds the program.
+    std::unique_ptr<Progress> startProgress(const QString& title, bool cancellable) override
+    {
+        return installed_->startProgress(title, cancellable);
+    }
+
+    void install(Dialogs* dialogs) { installed_ = dialogs != nullptr ? dialogs : &fallback(); }
+    bool isOpen() const { return opened_ > 0; }
+
+private:
+    // One dialog open for as long as it lives; a dialog may ask another (a message inside
+    // a file dialog's check, say), so they are counted.
+    class Open {
+    public:
+        explicit Open(int& opened) : opened_(opened) { ++opened_; }
+        ~Open() { --opened_; }
+        Open(const Open&) = delete;
+        Open& operator=(const Open&) = delete;
+
+    private:
+        int& opened_;
+    };
+
+    Dialogs* installed_ = &fallback();
+    int opened_ = 0;
+};
+
+CountedDialogs& counted()
 {
-    static Dialogs* current = &fallback();
-    return current;
+    static CountedDialogs dialogs;
+    return dialogs;
 }
 
 }  // namespace
 
 Dialogs& dialogs()
 {
-    return *installed();
+    return counted();
 }
 
 void installDialogs(Dialogs* dialogs)
 {
-    installed() = dialogs != nullptr ? dialogs : &fallback();
+    counted().install(dialogs);
+}
+
+bool aDialogIsOpen()
+{
+    return counted().isOpen();
 }
 
 std::unique_ptr<Progress> Dialogs::startProgress(const QString&, bool)

@@ -49,6 +49,12 @@ inline const QString kProgramTitle = QStringLiteral("Norvane Tamevo Programı");
 Dialogs& dialogs();
 void installDialogs(Dialogs* dialogs);
 
+// Whether a message box, question or file or folder dialog asked through dialogs() is open
+// now. The message loop runs while the user answers it; what that loop does by itself
+// (another desk's changes followed, say) waits until it is answered, so the row a question
+// names is still the row its answer acts on.
+bool aDialogIsOpen();
+
 // A question before a command that destroys or replaces data (a delete, a restore, an
 // overwritten file): "Hayır" is its default button, so Enter or a hasty key keeps the data.
 Dialogs::Answer askBeforeReplacing(const QString& title, const QString& text,

@@ -464,9 +464,10 @@ void Ledger::followOtherDesks()
     if (!kasaRQuery.isOpen()) {
         return;
     }
-    if (hasPendingMovement()) {
-        // Reading the list again would store the movement being typed: looked at again in a
-        // second.
+    // Reading the list again would store the movement being typed or drop a document being
+    // added to it, and a question open now names the movement its answer acts on: looked at
+    // again in a second.
+    if (kasaTable.hasPendingRow() || aDialogIsOpen()) {
         followTimer_.start(1000);
         return;
     }

@@ -9,6 +9,7 @@
 #include "ledger/KasaRWindow.h"
 #include "reportengine/ReportPreview.h"
 
+#include "support/OtherDesk.h"
 #include "support/ProgramFixture.h"
 
 #include <QDir>
@@ -634,6 +635,61 @@ TEST_F(ResimKasaWindowTest, APageScannedAt600DpiIsTakenShownAndPrinted)
         EXPECT_NEAR(page.red.height(), 293.3 / 2, 1.5);
         EXPECT_NEAR(page.red.width(), 293.3 * 4960 / 7016, 1.5);
     }
+}
+
+// The books on the server, where the ledger follows another desk's saves by itself.
+class ResimKasaWindowOnServerTest : public ResimKasaWindowTest {
+protected:
+    bool booksOnServer() const override { return true; }
+};
+
+// Another desk's save is followed only once the document being added is stored and the
+// question open is answered: the new document is stored as a new one, the one stored before
+// keeps its picture, and a delete takes the document the question named.
+TEST_F(ResimKasaWindowOnServerTest, AnotherDesksSaveWaitsForTheDocumentBeingAdded)
+{
+    openDocuments(1);
+    const QString red = bmpFile(QStringLiteral("kira.bmp"), filled(40, 30, Qt::red));
+    addDocument(QStringLiteral("Kira sözleşmesi"), red);
+    ASSERT_EQ(documentCount(), 1);
+    OtherDesk otherDesk(QDate(2021, 1, 5));
+
+    const QString blue = bmpFile(QStringLiteral("makbuz.bmp"), filled(40, 30, Qt::blue));
+    press("JvXPButton20");
+    typeKeys(field("DBEdit1"), QStringLiteral("Makbuz"));
+    dialogs().whileNextDialogIsOpen([&] {
+        otherDesk.save(75);
+        OtherDesk::letTheNoticeArrive();
+    });
+    load(blue);
+    // The user looks at the picture before storing it; the notice has long arrived.
+    QTest::qWait(1500);
+    press("JvXPButton18");
+    EXPECT_EQ(documentCount(), 2);
+    const auto picture = [this](const QString& name) {
+        return queryValue(
+                   kBook,
+                   QStringLiteral("SELECT resim FROM resimnakit WHERE resimadi = '%1'").arg(name))
+            .toByteArray();
+    };
+    EXPECT_EQ(picture(QStringLiteral("Kira sözleşmesi")), readFile(red));
+    EXPECT_EQ(picture(QStringLiteral("Makbuz")), readFile(blue));
+    // Stored, the document holds the ledger no longer: it shows the other desk's movement.
+    QTableView* movements = control<QTableView>("kasaRF", "DBGrid1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return movements->model()->rowCount() == 3; }, 5000));
+
+    // "Sil" on the second document while another desk saves: that document goes.
+    ASSERT_EQ(documentGrid()->model()->rowCount(), 2);
+    QTest::mouseClick(documentGrid()->viewport(), Qt::LeftButton, {},
+                      documentGrid()->visualRect(documentGrid()->model()->index(1, 0)).center());
+    dialogs().whileNextDialogIsOpen([&] {
+        otherDesk.save(20);
+        OtherDesk::letTheNoticeArrive();
+    });
+    dialogs().answer(Dialogs::Answer::Yes);
+    press("JvXPButton19");
+    EXPECT_EQ(documentCount(QStringLiteral("resimadi = 'Kira sözleşmesi'")), 1);
+    EXPECT_EQ(documentCount(QStringLiteral("resimadi = 'Makbuz'")), 0);
 }
 
 }  // namespace

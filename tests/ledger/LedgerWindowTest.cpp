@@ -5,6 +5,7 @@
 #include "data/Session.h"
 #include "data/RowConflict.h"
 
+#include "support/OtherDesk.h"
 #include "support/ProgramFixture.h"
 
 #include <QDateEdit>
@@ -13,6 +14,7 @@
 #include <QTableWidget>
 
 using namespace tamevo;
+using tamevo::test::OtherDesk;
 using tamevo::test::ProgramTest;
 
 namespace {
@@ -633,24 +635,14 @@ TEST_F(LedgerWindowOnServerTest, TheLostServerIsSaidOnceAndTheTypedMovementWaits
 
 TEST_F(LedgerWindowOnServerTest, AnotherDesksSaveShowsInTheLedgerWithoutAClick)
 {
-    // The other desk: a program of its own on the same server, here its session and ledger.
-    Session otherDesk;
-    otherDesk.openStartupConnections();
-    otherDesk.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), {});
-    Ledger otherLedger(otherDesk);
-    otherLedger.setCurrencySelection(QStringLiteral("TL"));
-    otherLedger.setPickerDate(jan4);
-    otherLedger.openBook();
+    OtherDesk otherDesk(jan4);
     // The analysis is open here, built before the other desk's save.
     click(control<QAbstractButton>("kasaRF", "islemturuBut"));
     ASSERT_TRUE(isShown("raporKasaF"));
     QWidget* analysisOutdated = control<QWidget>("raporKasaF", "guncelDegilPanel");
     EXPECT_FALSE(analysisOutdated->isVisible());
 
-    otherLedger.appendMovement();
-    otherLedger.movementEntry().setValue(QStringLiteral("borc_tutar"), 250.75);
-    ASSERT_EQ(otherLedger.saveMovement({jan4, QStringLiteral("TL"), {}}),
-              Ledger::SaveResult::Saved);
+    otherDesk.save(250.75);
 
     QLabel* dayIn = control<QLabel>("kasaRF", "dayInLabel");
     EXPECT_TRUE(QTest::qWaitFor([&] { return dayIn->text() == QStringLiteral("250,75"); }, 5000))
@@ -666,6 +658,52 @@ TEST_F(LedgerWindowOnServerTest, AnotherDesksSaveShowsInTheLedgerWithoutAClick)
     EXPECT_EQ(collections->text(), QStringLiteral("250,75"));
     EXPECT_FALSE(analysisOutdated->isVisible());
     EXPECT_TRUE(dialogs().shown().empty());
-    otherDesk.kasaConnection.close();
-    otherDesk.ADOConnection1.close();
+}
+
+// While the delete question is open, another desk's change waits: the answer acts on the
+// movement the question named, and a change made meanwhile is asked about before it goes.
+TEST_F(LedgerWindowOnServerTest, AnotherDesksChangeWaitsWhileTheDeleteQuestionIsOpen)
+{
+    OtherDesk otherDesk(jan4);
+    otherDesk.save(100);
+    otherDesk.save(200);
+    auto* movements = control<QTableView>("kasaRF", "DBGrid1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return movements->model()->rowCount() == 2; }, 5000));
+    const auto stored = [this] {
+        return joinedRows(QStringLiteral("Data/K012021.mdb"),
+                          QStringLiteral("SELECT borc_tutar FROM nakit ORDER BY nid"));
+    };
+    QLabel* dayIn = control<QLabel>("kasaRF", "dayInLabel");
+
+    // The other desk deletes the named movement while the user reads the question: "Evet"
+    // deletes nothing else.
+    clickRow(movements, 0);
+    const qint64 first = program->ledger().currentMovementId();
+    dialogs().whileNextDialogIsOpen([&] {
+        otherDesk.change(first, std::nullopt);
+        OtherDesk::letTheNoticeArrive();
+    });
+    dialogs().answer(Dialogs::Answer::Yes);
+    click(control<QAbstractButton>("kasaRF", "KaydSil"));
+    EXPECT_EQ(stored(), QStringLiteral("200.0"));
+    EXPECT_EQ(movements->model()->rowCount(), 1);
+    EXPECT_EQ(label(dayIn), QStringLiteral("200,00"));
+
+    // The other desk changes it: the change is shown and "Hayır" keeps it.
+    clickRow(movements, 0);
+    const qint64 second = program->ledger().currentMovementId();
+    dialogs().whileNextDialogIsOpen([&] {
+        otherDesk.change(second, 250);
+        OtherDesk::letTheNoticeArrive();
+    });
+    dialogs().answer(Dialogs::Answer::Yes);
+    dialogs().answer(Dialogs::Answer::No);
+    click(control<QAbstractButton>("kasaRF", "KaydSil"));
+    ASSERT_EQ(dialogs().questions().size(), 3);
+    EXPECT_TRUE(dialogs().questions().last().startsWith(
+        QStringLiteral("Bu kaydı siz silmeden önce programın başka bir kopyası")));
+    EXPECT_EQ(dialogs().messages().last(), kOtherCopyKeptDelete);
+    EXPECT_EQ(stored(), QStringLiteral("250.0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dayIn->text() == QStringLiteral("250,00"); }, 5000))
+        << dayIn->text().toStdString();
 }

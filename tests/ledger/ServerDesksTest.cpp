@@ -6,9 +6,7 @@
 #include "data/IniFile.h"
 #include "data/JournalUpkeep.h"
 #include "data/ServerSettings.h"
-
-#include <QElapsedTimer>
-#include <QThread>
+#include "support/ServerFixture.h"
 
 using namespace tamevo;
 using namespace tamevo::test;
@@ -109,23 +107,6 @@ TEST_F(TwoDesksTest, ABookMadeAtOneDeskIsEnteredAtTheOtherAndTheirSavesMeet)
               QStringLiteral("2021-03-01|10000|3025|2;2021-03-02|750|0|1"));
 }
 
-namespace {
-
-// Lets the message loop run until `done` holds, for at most `ms` milliseconds.
-template <typename Condition>
-bool waitUntil(Condition done, int ms = 5000)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return done();
-}
-
-}  // namespace
-
 TEST_F(TwoDesksTest, AnotherDesksSaveReachesTheFiguresWithoutAClickButNeverAMovementBeingTyped)
 {
     const QDate march1(2021, 3, 1);
@@ -166,3 +147,4 @@ TEST_F(TwoDesksTest, AnotherDesksSaveReachesTheFiguresWithoutAClickButNeverAMove
     QCoreApplication::processEvents();
     EXPECT_EQ(followedAtFirst, 0);
 }
+

@@ -19,6 +19,7 @@ ScriptedDialogs::~ScriptedDialogs()
     EXPECT_TRUE(errors_.empty()) << errors_.size() << " expected error message(s) not shown";
     EXPECT_TRUE(previewActions_.empty())
         << previewActions_.size() << " preview action(s) left unused";
+    EXPECT_TRUE(whileOpen_.empty()) << whileOpen_.size() << " action(s) under a dialog not run";
 }
 
 namespace {
@@ -103,6 +104,7 @@ Dialogs::Answer ScriptedDialogs::question(const QString& title, const QString& t
 {
     shown_.push_back(
         {QStringLiteral("question"), title, text, icon, buttons, {}, {}, defaultAnswer});
+    runWhileOpen();
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();
         return Answer::No;
@@ -112,10 +114,21 @@ Dialogs::Answer ScriptedDialogs::question(const QString& title, const QString& t
     return a;
 }
 
+void ScriptedDialogs::runWhileOpen()
+{
+    if (whileOpen_.empty()) {
+        return;
+    }
+    const std::function<void()> action = std::move(whileOpen_.front());
+    whileOpen_.pop_front();
+    action();
+}
+
 QString ScriptedDialogs::nextPath(const QString& kind, const QString& title, const QString& folder,
                                   const QString& filter, const QString& defaultSuffix)
 {
     shown_.push_back({kind, title, folder, Icon::None, Buttons::YesNo, filter, defaultSuffix});
+    runWhileOpen();
     if (paths_.empty()) {
         ADD_FAILURE() << "unexpected " << kind.toStdString() << " dialog: " << title.toStdString();
         return {};

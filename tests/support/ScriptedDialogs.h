@@ -42,6 +42,13 @@ public:
     // Expects the next error or warning message (one with the error or warning icon); with a
     // text, the message must contain it.
     void expectError(const QString& part = {}) { errors_.push_back(part); }
+    // What happens while the next question or file or folder dialog is open, before the
+    // user answers it (another desk saves, say); the message loop runs then as it does under
+    // an open dialog.
+    void whileNextDialogIsOpen(std::function<void()> action)
+    {
+        whileOpen_.push_back(std::move(action));
+    }
     // Makes the next "open with the default program" fail.
     void failNextOpen() { failOpen_ = true; }
     // What the user does in the next report preview before closing it (save it as PDF,
@@ -85,12 +92,14 @@ public:
     void preview(const report::PreparedReport& report) override;
 
 private:
+    void runWhileOpen();
     QString nextPath(const QString& kind, const QString& title, const QString& folder,
                      const QString& filter = {}, const QString& defaultSuffix = {});
 
     std::deque<Answer> answers_;
     std::deque<QString> errors_;
     std::deque<QString> paths_;
+    std::deque<std::function<void()>> whileOpen_;
     bool failOpen_ = false;
     std::deque<PreviewAction> previewActions_;
     std::vector<report::PreparedReport> previews_;

@@ -5,14 +5,30 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace tamevo::test {
+
+// Lets the message loop run, where the server's notices arrive, until `done` holds, for at
+// most `ms` milliseconds; whether it holds.
+template <typename Condition>
+bool waitUntil(Condition done, int ms = 5000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
 
 // The PostgreSQL server the tests use: the one the client library's environment names
 // (PGHOST, PGPORT, PGUSER, PGPASSWORD, PGDATABASE), as scripts/test sets it from a throwaway
