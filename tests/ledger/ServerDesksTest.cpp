@@ -148,3 +148,35 @@ TEST_F(TwoDesksTest, AnotherDesksSaveReachesTheFiguresWithoutAClickButNeverAMove
     EXPECT_EQ(followedAtFirst, 0);
 }
 
+// The server went away and came back: once each desk has reached it again, each follows the
+// other's saves as before (the listening is taken up again with the new session).
+TEST_F(TwoDesksTest, AfterTheServerCameBackTheDesksFollowEachOtherAgain)
+{
+    const QDate march1(2021, 3, 1);
+    first.openStartupConnections();
+    second.openStartupConnections();
+    first.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), merkezRecord());
+    second.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), {});
+    Ledger atFirst(first);
+    Ledger atSecond(second);
+    openLedgers(atFirst, atSecond, march1);
+    int followedAtSecond = 0;
+    QObject::connect(&atSecond, &Ledger::followedOtherDesks, [&] { ++followedAtSecond; });
+
+    server->cutConnections();
+    // The first command after the cut says the connection was lost; the next one reaches the
+    // server again.
+    int lost = 0;
+    for (Ledger* ledger : {&atFirst, &atSecond}) {
+        try {
+            ledger->yenile();
+        } catch (const ConnectionLost&) {
+            ++lost;
+            ledger->yenile();
+        }
+    }
+    EXPECT_EQ(lost, 2);
+    save(atFirst, march1, 42.5);
+    ASSERT_TRUE(waitUntil([&] { return followedAtSecond == 1; }));
+    EXPECT_EQ(atSecond.dayFigures().in, Money::fromKurus(4250));
+}
