@@ -85,8 +85,8 @@ public:
 
 private:
     // The archive (and its companion, when given) loaded into the server the books live on:
-    // read whole and checked first, then each year replaced in a transaction of its own and
-    // the general schema's rows. With `keepOpenYear` the year open in the ledger is refused.
+    // read whole and checked first, then every year replaced and the general schema's rows,
+    // all in one transaction. With `keepOpenYear` the year open in the ledger is refused.
     void restoreIntoServer(const QString& archive, const QString& companion, bool keepOpenYear);
     // Data/*.mdb into `path`, AnaData/*.mdb into `path` + "Gen".
     void writeBackupPair(const QString& path);

@@ -435,10 +435,9 @@ void replaceGeneralSchemaFromFile(const QString& path, QSqlDatabase& server, con
     Transaction reading(source, Transaction::Mode::Snapshot);
     const QList<CopiedTable> tables = fileTables(source);
     Transaction writing(server, Transaction::Mode::Write);
-    // Inside the transaction only: the connection's own search path is as it was after.
-    exec(server, QStringLiteral("SELECT set_config('search_path', ?, true)"),
-         {quotedIdentifier(schema)});
+    const QString outerSearchPath = setTransactionSearchPath(server, quotedIdentifier(schema));
     copyGeneralTables(source, QString(), server, tables, QFileInfo(path).fileName());
+    setTransactionSearchPath(server, outerSearchPath);
     writing.commit();
 }
 

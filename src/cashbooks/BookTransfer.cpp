@@ -8,6 +8,7 @@
 #include "data/ProgramFolder.h"
 #include "data/ServerSettings.h"
 #include "data/Session.h"
+#include "data/Transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -104,26 +105,22 @@ BookTransfer transferBookToServer(Session& session, const QString& code)
         }
     }
 
+    // All the book or none of it: every year and the registry record in one transaction, so
+    // a year that cannot be copied, or a server gone midway, leaves nothing of the book there.
     BookTransfer done;
-    try {
-        QSqlDatabase server = session.ADOConnection1.database();
-        for (const auto& [year, path] : files) {
-            const BookYearFigures figures =
-                copyFileToServer(path, server, cashBookSchemaName(code, year));
-            done.years << year;
-            done.movements += figures.movements;
-        }
-        if (readFirmaRecord(server, code).values.isEmpty()) {
-            insertFirmaRecord(server, localRegistryRecord(code, files.last().second));
-            done.registryRecordAdded = true;
-        }
-    } catch (const Error&) {
-        // All the book or none of it: the years already copied go again.
-        for (int year : done.years) {
-            session.removeBookYear(code, year);
-        }
-        throw;
+    QSqlDatabase server = session.ADOConnection1.database();
+    Transaction whole(server, Transaction::Mode::Write);
+    for (const auto& [year, path] : files) {
+        const BookYearFigures figures =
+            copyFileToServer(path, server, cashBookSchemaName(code, year));
+        done.years << year;
+        done.movements += figures.movements;
     }
+    if (readFirmaRecord(server, code).values.isEmpty()) {
+        insertFirmaRecord(server, localRegistryRecord(code, files.last().second));
+        done.registryRecordAdded = true;
+    }
+    whole.commit();
     if (done.registryRecordAdded && session.FirmaTakip.isOpen()) {
         session.FirmaTakip.refresh();
     }

@@ -35,8 +35,7 @@ void createServerSchema(QSqlDatabase& db, const QString& schemaName, const QStri
             QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(quotedIdentifier(schemaName)));
     }
     run(query, QStringLiteral("CREATE SCHEMA %1").arg(quotedIdentifier(schemaName)));
-    // Inside the transaction only, so the connection's own search path is as it was after.
-    run(query, QStringLiteral("SET LOCAL search_path TO %1").arg(quotedIdentifier(schemaName)));
+    const QString outerSearchPath = setTransactionSearchPath(db, quotedIdentifier(schemaName));
     // Days are kept as the ISO text a local file keeps; the domain tells a day column from
     // another text when the columns are read.
     run(query, QStringLiteral("CREATE DOMAIN tarih AS VARCHAR(10)"));
@@ -45,6 +44,7 @@ void createServerSchema(QSqlDatabase& db, const QString& schemaName, const QStri
     if (fill) {
         fill(db);
     }
+    setTransactionSearchPath(db, outerSearchPath);
     transaction.commit();
 }
 
@@ -135,6 +135,21 @@ bool serverSchemaExists(QSqlDatabase& db, const QString& schemaName)
         throwStatementError(query);
     }
     return query.next();
+}
+
+QString setTransactionSearchPath(QSqlDatabase& db, const QString& searchPath)
+{
+    QSqlQuery query(db);
+    run(query, QStringLiteral("SELECT current_setting('search_path')"));
+    query.next();
+    const QString replaced = query.value(0).toString();
+    // Bound, so the server prepares it (a SET cannot be prepared).
+    query.prepare(QStringLiteral("SELECT set_config('search_path', ?, true)"));
+    query.addBindValue(searchPath);
+    if (!query.exec()) {
+        throwStatementError(query);
+    }
+    return replaced;
 }
 
 void useServerSchema(QSqlDatabase& db, const QString& schemaName)

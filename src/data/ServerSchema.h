@@ -35,6 +35,12 @@ void createServerGeneralSchema(QSqlDatabase& db, const QString& schemaName);
 // Whether the server has a schema of that name. Throws Error.
 bool serverSchemaExists(QSqlDatabase& db, const QString& schemaName);
 
+// Sets the search path (quoted schema names) of the transaction open on the connection, and
+// gives back the path it replaced. The path lasts until the transaction ends, and a
+// savepoint's lasts until its outer transaction ends: work that may run inside another
+// transaction sets the replaced path again at its end. Throws Error.
+QString setTransactionSearchPath(QSqlDatabase& db, const QString& searchPath);
+
 // Makes the schema the only one the connection reads and writes unqualified names in.
 // Throws Error.
 void useServerSchema(QSqlDatabase& db, const QString& schemaName);
