@@ -11,6 +11,7 @@
 #include "cashbooks/Registry.h"
 #include "cashbooks/RestoreJournal.h"
 #include "cashbooks/ZipArchive.h"
+#include "data/Connection.h"
 #include "data/DatabaseSnapshot.h"
 #include "data/ServerSchema.h"
 #include "data/ServerSettings.h"
@@ -330,6 +331,11 @@ void loadIntoServer(const ServerSettings& server, const QList<QPair<QString, QSt
         replaceGeneralSchemaFromFile(general, connection.db(), generalSchemaName());
     }
     whole.commit();
+    // The desks that have a restored year open show it as restored, as after another desk's
+    // change.
+    for (const auto& year : years) {
+        sendMovementsNotice(connection.db(), year.second);
+    }
 }
 
 void reopen(Connection& connection, const QString& connectionString)

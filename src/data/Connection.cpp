@@ -110,15 +110,16 @@ void Connection::prepareServerSession(QSqlDatabase& db) const
     db.driver()->subscribeToNotification(kMovementsChannel);
 }
 
-bool sendMovementsNotice(QSqlDatabase& db)
+bool sendMovementsNotice(QSqlDatabase& db, const QString& schema)
 {
     // One statement, so its own transaction: synchronous_commit is set for that transaction
     // alone.
     QSqlQuery notice(db);
     notice.prepare(
         QStringLiteral("SELECT set_config('synchronous_commit', 'off', true), "
-                       "pg_notify(?, current_schema())"));
+                       "pg_notify(?, COALESCE(NULLIF(?, ''), current_schema()))"));
     notice.addBindValue(kMovementsChannel);
+    notice.addBindValue(schema);
     return notice.exec();
 }
 

@@ -15,9 +15,9 @@ namespace tamevo {
 // with the file's name and the engine's text. Every open file runs in journal mode DELETE with
 // synchronous=FULL, so each .mdb file is complete on its own at every moment.
 // Sends the notice of changed movements for the schema `db` is on (Connection::announceChange),
-// in a transaction of its own that does not wait for the disk. Called outside any
-// transaction; returns false when it could not be sent.
-bool sendMovementsNotice(QSqlDatabase& db);
+// or for `schema` when one is named, in a transaction of its own that does not wait for the
+// disk. Called outside any transaction; returns false when it could not be sent.
+bool sendMovementsNotice(QSqlDatabase& db, const QString& schema = {});
 
 class Connection : public QObject {
     Q_OBJECT

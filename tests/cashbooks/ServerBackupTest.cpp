@@ -192,8 +192,17 @@ TEST_F(ServerBackupTest, OneBooksBackupTakesItsYearsAndADesksArchiveLoadsBackInt
     ASSERT_TRUE(change.exec(QStringLiteral("DELETE FROM nakit WHERE nid = 2")));
     QSqlQuery other(onServer(QStringLiteral("K02_2022")));
     ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM nakit WHERE nid = 3")));
+    // Another desk has the year open: it hears of the restore as of another desk's change.
+    Session otherDesk;
+    otherDesk.openStartupConnections();
+    otherDesk.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);
+    int heard = 0;
+    QObject::connect(&otherDesk.kasaConnection, &Connection::changedElsewhere, [&] { ++heard; });
     dialogs().choosePath(single);
     EXPECT_TRUE(Backups(*desk).TekKasaGeriYukle());
+    EXPECT_TRUE(waitUntil([&] { return heard == 1; }));
+    otherDesk.kasaConnection.close();
+    otherDesk.ADOConnection1.close();
     EXPECT_EQ(exactRows(year, comparedQueries().first()), before);
     EXPECT_EQ(exactRows(year, QStringLiteral("SELECT islem, nid FROM nakit_gecmis ORDER BY gid")),
               (QStringList{QStringLiteral("DEĞİŞTİ|1"), QStringLiteral("SİLİNDİ|6")}));
