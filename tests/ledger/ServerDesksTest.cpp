@@ -25,12 +25,23 @@ protected:
 
     void TearDown() override
     {
+        atFirst.reset();
+        atSecond.reset();
         for (Session* desk : {&first, &second}) {
             desk->kasaConnection.close();
             desk->ADOConnection1.close();
         }
         ProgramFolderTest::TearDown();
         server.reset();
+    }
+
+    // The first desk makes K01's 2021, the second enters it.
+    void enterTheBookAtBothDesks()
+    {
+        first.openStartupConnections();
+        second.openStartupConnections();
+        first.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), merkezRecord());
+        second.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), {});
     }
 
     // Opens both desks' ledgers on TL and `day`.
@@ -41,6 +52,16 @@ protected:
             ledger->setPickerDate(day);
             ledger->openBook();
         }
+    }
+
+    // Both desks' ledgers on TL and `day`, each counting the other desk's changes it followed.
+    void openFollowingLedgers(const QDate& day)
+    {
+        atFirst.emplace(first);
+        atSecond.emplace(second);
+        openLedgers(*atFirst, *atSecond, day);
+        QObject::connect(&*atFirst, &Ledger::followedOtherDesks, [this] { ++followedAtFirst; });
+        QObject::connect(&*atSecond, &Ledger::followedOtherDesks, [this] { ++followedAtSecond; });
     }
 
     // Saves money in (or out, when negative) on a day of the desk's ledger.
@@ -73,6 +94,10 @@ protected:
     std::optional<TestServerDatabase> server;
     Session first;
     Session second;
+    std::optional<Ledger> atFirst;
+    std::optional<Ledger> atSecond;
+    int followedAtFirst = 0;
+    int followedAtSecond = 0;
 };
 
 }  // namespace
@@ -110,38 +135,29 @@ TEST_F(TwoDesksTest, ABookMadeAtOneDeskIsEnteredAtTheOtherAndTheirSavesMeet)
 TEST_F(TwoDesksTest, AnotherDesksSaveReachesTheFiguresWithoutAClickButNeverAMovementBeingTyped)
 {
     const QDate march1(2021, 3, 1);
-    first.openStartupConnections();
-    second.openStartupConnections();
-    first.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), merkezRecord());
-    second.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), {});
-    Ledger atFirst(first);
-    Ledger atSecond(second);
-    openLedgers(atFirst, atSecond, march1);
-    int followedAtFirst = 0;
-    int followedAtSecond = 0;
-    QObject::connect(&atFirst, &Ledger::followedOtherDesks, [&] { ++followedAtFirst; });
-    QObject::connect(&atSecond, &Ledger::followedOtherDesks, [&] { ++followedAtSecond; });
+    enterTheBookAtBothDesks();
+    openFollowingLedgers(march1);
 
     // A save at the first desk: the second's date list and figures follow by themselves.
-    save(atFirst, march1, 100);
+    save(*atFirst, march1, 100);
     ASSERT_TRUE(waitUntil([&] { return followedAtSecond == 1; }));
-    EXPECT_EQ(atSecond.selectedDay(), march1);
-    EXPECT_EQ(atSecond.dayFigures().in, Money::fromKurus(10000));
-    EXPECT_EQ(atSecond.movements().recordCount(), 1);
+    EXPECT_EQ(atSecond->selectedDay(), march1);
+    EXPECT_EQ(atSecond->dayFigures().in, Money::fromKurus(10000));
+    EXPECT_EQ(atSecond->movements().recordCount(), 1);
 
     // A movement typed at the second desk waits, never stored by the reading, while the
     // first desk saves again; once it is dropped the figures follow.
-    atSecond.appendMovement();
-    atSecond.movementEntry().setValue(QStringLiteral("alacak_tutar"), 5.0);
-    save(atFirst, march1, 20.5);
+    atSecond->appendMovement();
+    atSecond->movementEntry().setValue(QStringLiteral("alacak_tutar"), 5.0);
+    save(*atFirst, march1, 20.5);
     EXPECT_FALSE(waitUntil([&] { return followedAtSecond == 2; }, 1500));
-    EXPECT_TRUE(atSecond.hasPendingMovement());
+    EXPECT_TRUE(atSecond->hasPendingMovement());
     EXPECT_EQ(joinedRows(QStringLiteral("Data/K012021.mdb"),
                          QStringLiteral("SELECT borc_kurus, alacak_kurus, adet FROM nakit_gunluk")),
               QStringLiteral("12050|0|2"));
-    atSecond.cancelPendingMovement();
+    atSecond->cancelPendingMovement();
     ASSERT_TRUE(waitUntil([&] { return followedAtSecond == 2; }));
-    EXPECT_EQ(atSecond.dayFigures().in, Money::fromKurus(12050));
+    EXPECT_EQ(atSecond->dayFigures().in, Money::fromKurus(12050));
 
     // A desk's own saves are not read again as another's.
     QCoreApplication::processEvents();
@@ -153,21 +169,14 @@ TEST_F(TwoDesksTest, AnotherDesksSaveReachesTheFiguresWithoutAClickButNeverAMove
 TEST_F(TwoDesksTest, AfterTheServerCameBackTheDesksFollowEachOtherAgain)
 {
     const QDate march1(2021, 3, 1);
-    first.openStartupConnections();
-    second.openStartupConnections();
-    first.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), merkezRecord());
-    second.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), {});
-    Ledger atFirst(first);
-    Ledger atSecond(second);
-    openLedgers(atFirst, atSecond, march1);
-    int followedAtSecond = 0;
-    QObject::connect(&atSecond, &Ledger::followedOtherDesks, [&] { ++followedAtSecond; });
+    enterTheBookAtBothDesks();
+    openFollowingLedgers(march1);
 
     server->cutConnections();
     // The first command after the cut says the connection was lost; the next one reaches the
     // server again.
     int lost = 0;
-    for (Ledger* ledger : {&atFirst, &atSecond}) {
+    for (Ledger* ledger : {&*atFirst, &*atSecond}) {
         try {
             ledger->yenile();
         } catch (const ConnectionLost&) {
@@ -176,7 +185,7 @@ TEST_F(TwoDesksTest, AfterTheServerCameBackTheDesksFollowEachOtherAgain)
         }
     }
     EXPECT_EQ(lost, 2);
-    save(atFirst, march1, 42.5);
+    save(*atFirst, march1, 42.5);
     ASSERT_TRUE(waitUntil([&] { return followedAtSecond == 1; }));
-    EXPECT_EQ(atSecond.dayFigures().in, Money::fromKurus(4250));
+    EXPECT_EQ(atSecond->dayFigures().in, Money::fromKurus(4250));
 }
