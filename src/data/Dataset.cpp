@@ -957,7 +957,6 @@ void Dataset::settlePending()
     }
 }
 
-// Runs a step on every detail still there (a copy of the list: a step may change it).
 bool Dataset::hasPendingRow() const
 {
     return isEditing() ||
@@ -966,6 +965,7 @@ bool Dataset::hasPendingRow() const
            });
 }
 
+// Runs a step on every detail still there (a copy of the list: a step may change it).
 void Dataset::forEachDetail(void (Dataset::*step)())
 {
     const QVector<QPointer<Dataset>> details = details_;
