@@ -3,6 +3,7 @@
 // movements, in one currency and under "Hepsi", beside the best hand-written GROUP BY
 // statements over the same movements with the best (covering) indexes, in the same run.
 #include "Measure.h"
+#include "data/CNumbers.h"
 #include "SampleBook.h"
 
 #include "data/Session.h"
@@ -126,6 +127,7 @@ Figures measure(int count)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    tamevo::keepCNumbers();
     const Figures small = measure(100000);
     const Figures large = measure(1000000);
     bench::report("year analysis, Hepsi, 100,000 movements", small.all, small.allBaseline);

@@ -2,6 +2,7 @@
 // cash books and years, movements in four currencies), beside `zip -9 -j` of the same files
 // in the same run: time and archive size.
 #include "Measure.h"
+#include "data/CNumbers.h"
 
 #include "data/CashBookFiles.h"
 #include "data/ProgramFolder.h"
@@ -110,6 +111,7 @@ QStringList makeDataFolder()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    tamevo::keepCNumbers();
     QTemporaryDir dir;
     setProgramFolder(dir.path());
     layOutProgramFolder(dir.path());

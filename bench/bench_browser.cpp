@@ -6,6 +6,7 @@
 // each cost. Also prints the memory opening the browser adds to the process, and for
 // comparison what reading the whole period at once costs.
 #include "Measure.h"
+#include "data/CNumbers.h"
 #include "SampleBook.h"
 
 #include "data/DisplayFormat.h"
@@ -282,6 +283,7 @@ void compare(Book& large, Book& small)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    tamevo::keepCNumbers();
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     Book small(100000);
     measure(small);

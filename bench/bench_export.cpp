@@ -4,6 +4,7 @@
 // shared-strings table). Also prints the memory the export adds to the process
 // at each size: it must not grow with the rows.
 #include "Measure.h"
+#include "data/CNumbers.h"
 #include "SampleBook.h"
 
 #include "data/CashBookFiles.h"
@@ -112,6 +113,7 @@ void plainWorkbook(const Ledger& ledger, const FirmaRecord& firma, const QString
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    tamevo::keepCNumbers();
 
     for (const int count : {5000, 100000}) {
         QTemporaryDir dir;

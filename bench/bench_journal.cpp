@@ -4,6 +4,7 @@
 // carry-over check on a carried-over year of 1,000,000 movements, beside reading the figures
 // of one day (the day start and the day's totals) on the same book.
 #include "Measure.h"
+#include "data/CNumbers.h"
 #include "SampleBook.h"
 
 #include "data/Session.h"
@@ -86,6 +87,7 @@ int count(Session& session, const QString& sql)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    tamevo::keepCNumbers();
     QTemporaryDir dir;
     bench::prepareProgramFolder(dir.path());
 

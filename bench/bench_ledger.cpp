@@ -3,6 +3,7 @@
 // computed by the best hand-written SQLite statement each over the movements, with the best
 // (covering) indexes, in the same run.
 #include "Measure.h"
+#include "data/CNumbers.h"
 #include "SampleBook.h"
 
 #include "data/CashBookFiles.h"
@@ -136,6 +137,7 @@ Figures measure(int count)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    tamevo::keepCNumbers();
     const Figures small = measure(100000);
     const Figures large = measure(1000000);
     bench::report("day figures and summary, 100,000 movements", small.figures,

@@ -2,6 +2,7 @@
 // writing them as PDF, beside writing the same rows' texts to a PDF with plain QPainter
 // calls. Also prints the peak memory of the report at 100,000 movements.
 #include "Measure.h"
+#include "data/CNumbers.h"
 #include "SampleBook.h"
 
 #include "data/CashBookFiles.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    tamevo::keepCNumbers();
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
 
     for (const int count : {10000, 100000}) {

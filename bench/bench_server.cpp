@@ -5,6 +5,7 @@
 // machine). Needs a server named by the client library's environment (scripts/bench starts a
 // throwaway one).
 #include "Measure.h"
+#include "data/CNumbers.h"
 
 #include "data/Connection.h"
 #include "data/Dataset.h"
@@ -151,6 +152,7 @@ double saveAtOnce(const ServerSettings& settings, const QString& schema, int des
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    tamevo::keepCNumbers();
     if (qEnvironmentVariable("PGHOST").isEmpty() && qEnvironmentVariable("PGSERVICE").isEmpty()) {
         std::fprintf(stderr, "no PostgreSQL server named (PGHOST or PGSERVICE)\n");
         return 1;

@@ -1,5 +1,6 @@
 // Time from process start to the entry screen shown, beside an empty Qt window program.
 #include "Measure.h"
+#include "data/CNumbers.h"
 
 #include "data/ProgramLayout.h"
 
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    tamevo::keepCNumbers();
     const QString folder = QCoreApplication::applicationDirPath();
     tamevo::layOutProgramFolder(folder);  // the probe's program folder is this folder
     const auto run = [&](const char* program) {

@@ -3,10 +3,10 @@
 #include "data/Errors.h"
 #include "data/AtomicFile.h"
 #include "data/ProgramFolder.h"
+#include "data/TurkishText.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QStringDecoder>
 
 namespace tamevo {
@@ -109,8 +109,7 @@ QStringList decodeSourceTypes(const QByteArray& content)
 
 bool sameSourceType(const QString& a, const QString& b)
 {
-    static const QLocale turkish(QLocale::Turkish);
-    return turkish.toUpper(a) == turkish.toUpper(b);
+    return sameTurkishName(a, b);
 }
 
 SourceTypeList::SourceTypeList(const QString& path, QObject* parent) : QObject(parent), path_(path)

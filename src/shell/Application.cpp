@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include "data/CNumbers.h"
 #include "data/Dialogs.h"
 #include "data/Errors.h"
 
@@ -7,7 +8,10 @@
 
 namespace tamevo {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    keepCNumbers();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

@@ -5,6 +5,7 @@
 // file PROGRAM and other files the build made (the manual), never touching its databases or
 // settings files (scripts/run).
 #include "data/Errors.h"
+#include "data/CNumbers.h"
 #include "data/ProgramLayout.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    tamevo::keepCNumbers();
     const QStringList args = app.arguments();
     const bool update = args.value(1) == QLatin1String("--update");
     if ((update && args.size() < 5) || (!update && args.size() < 2)) {

@@ -2,6 +2,7 @@
 // the real windows taken over a sample cash book on Qt's offscreen platform, so the pictures
 // never go stale. Arguments: the manual's text, the PDF to write, the delivered-files folder.
 #include "data/Dialogs.h"
+#include "data/CNumbers.h"
 #include "data/Errors.h"
 #include "data/Schema.h"
 #include "data/ProgramFolder.h"
@@ -187,6 +188,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    tamevo::keepCNumbers();
     tamevo::setUpApplication();
     // The windows as a Turkish desktop shows them, whatever the build machine's settings.
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));

@@ -5,6 +5,7 @@
 // Without a platform of its own choosing it runs on Qt's offscreen platform with one screen
 // of 1366x768. Nobody answers: messages go to the error stream and questions are declined.
 #include "data/Errors.h"
+#include "data/CNumbers.h"
 #include "data/ProgramFolder.h"
 #include "data/ProgramLayout.h"
 #include "data/Schema.h"
@@ -215,6 +216,7 @@ int main(int argc, char** argv)
                 (QStringLiteral("offscreen:configfile=") + screens).toLocal8Bit());
     }
     QApplication app(argc, argv);
+    tamevo::keepCNumbers();
     tamevo::setUpApplication();
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     const QStringList args = app.arguments();

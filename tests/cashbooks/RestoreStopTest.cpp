@@ -3,6 +3,7 @@
 // back: every database of both folders is the backup's or every one is as it was, and nothing
 // the restore made is left behind. The test's program is also the worker it starts.
 #include "cashbooks/Backups.h"
+#include "data/CNumbers.h"
 #include "cashbooks/RestoreJournal.h"
 #include "cashbooks/ZipArchive.h"
 #include "data/Dialogs.h"
@@ -391,6 +392,7 @@ TEST(RestoreStopTest, ARestoreKilledAtRandomMomentsLeavesAllOldOrAllNew)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    tamevo::keepCNumbers();
     const QStringList args = app.arguments();
     if (args.size() == 6 && args[1] == kWorkerFlag) {
         return runWorker(args[2], args[3].split(QLatin1Char('|')), args[4].toInt(),

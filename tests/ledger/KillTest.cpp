@@ -8,6 +8,7 @@
 // The same program is the worker: started with --kill-worker it runs the loop until it is
 // killed.
 #include "cashbooks/Backups.h"
+#include "data/CNumbers.h"
 #include "cashbooks/RestoreJournal.h"
 #include "cashbooks/ZipArchive.h"
 #include "data/CashBookFiles.h"
@@ -400,6 +401,7 @@ TEST(KillTest, DatabasesStayWholeWhenTheProgramIsKilledAtRandomMoments)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    tamevo::keepCNumbers();
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == kWorkerFlag) {
         return runWorker(args[2], args[3], args[4].toUInt());

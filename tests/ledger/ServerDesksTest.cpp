@@ -84,8 +84,10 @@ protected:
             if (days.valueAt(row, QStringLiteral("islem_tarihi")).toDate() == day) {
                 ledger.selectDay(row);
                 const DayFigures f = ledger.dayFigures();
-                return f.dayStart.text() + QLatin1Char('/') + f.in.text() + QLatin1Char('/') +
-                       f.out.text();
+                // The figures as the C locale writes them, whatever the desktop's settings.
+                const QLocale c = QLocale::c();
+                return f.dayStart.text(c) + QLatin1Char('/') + f.in.text(c) + QLatin1Char('/') +
+                       f.out.text(c);
             }
         }
         return QStringLiteral("no day");

@@ -11,6 +11,7 @@
 #include "../cashbooks/ArchiveTools.h"
 #include "WorkbookReader.h"
 #include "ledger/LedgerFixture.h"
+#include "support/TurkishLocale.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -295,6 +296,7 @@ TEST_F(SpreadsheetExportTest, NoMovementsGiveZeroTotals)
 // page at a time, with the browser's figures below them.
 TEST_F(SpreadsheetExportTest, PeriodExportWritesEveryMovementOfALongPeriod)
 {
+    const test::TurkishLocale turkish;
     execute(bookFile(),
             {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                             "WHERE i < 2500) "
@@ -345,7 +347,7 @@ TEST_F(SpreadsheetExportTest, PeriodExportWritesEveryMovementOfALongPeriod)
     ASSERT_EQ(dialogs().progresses().size(), 1u);
     EXPECT_TRUE(dialogs().progresses()[0].cancellable);
     EXPECT_EQ(dialogs().progresses()[0].reports, 2);
-    EXPECT_EQ(dialogs().progresses()[0].lastStep, QStringLiteral("2,000 hareket yazıldı"));
+    EXPECT_EQ(dialogs().progresses()[0].lastStep, QStringLiteral("2.000 hareket yazıldı"));
     expectNumber(book, "F5", 40);
     expectClosingRows(book, kPeriodExportLabels,
                       {row + 2, row, double(in) / 100, double(out) / 100, double(in - out) / 100,

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -65,6 +67,23 @@ TEST(Application, AnExceptionThatReachesTheEventLoopIsShownAndTheProgramGoesOn)
         expectShown();
         QTest::mouseClick(&button, Qt::LeftButton);
         EXPECT_EQ(clicks, 2);
+    }
+}
+
+TEST(Application, TheCLibraryWritesNumbersWithAPointUnderTheDesktopsSettings)
+{
+    // The application object took the desktop's locale (the tests run under Turkish
+    // settings), then kept the C library's numbers in the C locale: a workbook's cell values
+    // and widths, written with printf, read back everywhere.
+    char written[32];
+    std::snprintf(written, sizeof written, "%.2f|%g", 461677.04, 3.855);
+    EXPECT_STREQ(written, "461677.04|3.855");
+    EXPECT_DOUBLE_EQ(std::strtod("86371.04", nullptr), 86371.04);
+    // The texts stay the desktop's.
+    const char* texts = std::setlocale(LC_CTYPE, nullptr);
+    const QByteArray desktop = qgetenv("LC_ALL").isEmpty() ? qgetenv("LANG") : qgetenv("LC_ALL");
+    if (desktop.startsWith("tr_TR")) {
+        EXPECT_STREQ(texts, desktop.constData());
     }
 }
 

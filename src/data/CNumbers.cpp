@@ -1,0 +1,12 @@
+#include "data/CNumbers.h"
+
+#include <clocale>
+
+namespace tamevo {
+
+void keepCNumbers()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace tamevo
