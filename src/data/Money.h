@@ -42,6 +42,12 @@ public:
     // A stored amount, rounded half away from zero to the kuruş; an empty value is nothing.
     static Money fromStored(const QVariant& value) { return Money(tamevo::kurus(value)); }
     static Money fromStored(double value) { return Money(tamevo::kurus(value)); }
+    // A stored amount of a column that may be empty: none for an empty value, which is not
+    // zero (an empty sum shows as nothing, a zero sum as ",00").
+    static std::optional<Money> fromNullable(const QVariant& value)
+    {
+        return value.isNull() ? std::nullopt : std::optional(fromStored(value));
+    }
     // An amount typed as the locale writes it, with at most two decimals (parseAmount): none
     // for a text that is not such an amount; zero for an empty text.
     static std::optional<Money> parse(const QString& text, const QLocale& locale = QLocale());

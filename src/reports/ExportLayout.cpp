@@ -82,7 +82,7 @@ void writeExportSheet(const ExportInput& input, XlsxSheet& sheet, Progress* prog
     }
     sheet.setRowStyle(kOpeningRow, Style::Bold);
     sheet.text(kOpeningRow, 'D', input.labels.opening, Style::Bold);
-    sheet.amount(kOpeningRow, 'F', input.opening.stored(), Style::BoldAmount);
+    sheet.amount(kOpeningRow, 'F', input.opening, Style::BoldAmount);
 
     int row = kOpeningRow;
     Money in;
@@ -95,10 +95,12 @@ void writeExportSheet(const ExportInput& input, XlsxSheet& sheet, Progress* prog
         sheet.text(row, 'C', movement.description);
         sheet.text(row, 'D', movement.type);
         sheet.text(row, 'E', movement.currency);
-        sheet.amount(row, 'F', movement.in);
-        sheet.amount(row, 'G', movement.out);
-        in += Money::fromStored(movement.in);
-        out += Money::fromStored(movement.out);
+        const std::optional<Money> rowIn = Money::fromNullable(movement.in);
+        const std::optional<Money> rowOut = Money::fromNullable(movement.out);
+        sheet.amount(row, 'F', rowIn);
+        sheet.amount(row, 'G', rowOut);
+        in += rowIn.value_or(Money());
+        out += rowOut.value_or(Money());
         constexpr int kRowsPerStep = 1000;
         if ((row - kOpeningRow) % kRowsPerStep == 0) {
             stepProgress(progress, row - kOpeningRow, 0,
@@ -116,13 +118,13 @@ void writeExportSheet(const ExportInput& input, XlsxSheet& sheet, Progress* prog
                                     .arg(QLatin1Char(letter))
                                     .arg(kFirstMovementRow)
                                     .arg(lastSummed);
-        sheet.formula(totals, letter, formula, sum.stored(), Style::BoldAmount);
+        sheet.formula(totals, letter, formula, sum, Style::BoldAmount);
     }
     const Money net = in - out;
     sheet.text(totals + 1, 'D', input.labels.net, Style::Bold);
-    sheet.amount(totals + 1, 'F', net.stored(), Style::BoldAmount);
+    sheet.amount(totals + 1, 'F', net, Style::BoldAmount);
     sheet.text(totals + 2, 'D', input.labels.closing, Style::Bold);
-    sheet.amount(totals + 2, 'F', (input.opening + net).stored(), Style::BoldAmount);
+    sheet.amount(totals + 2, 'F', input.opening + net, Style::BoldAmount);
 }
 
 }  // namespace tamevo

@@ -27,7 +27,9 @@ QString exportAndOpen(const ExportInput& input)
         return {};
     }
     if (!dialogs().openWithDefaultProgram(path)) {
-        showError(kExcelNotOpened.arg(kNoProgramForWorkbook.arg(QDir::toNativeSeparators(path))));
+        dialogs().message(kApplicationTitle,
+                          kWorkbookSavedNotOpened.arg(QDir::toNativeSeparators(path)),
+                          Dialogs::Icon::Information);
     }
     return path;
 }

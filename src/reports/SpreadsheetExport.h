@@ -10,10 +10,11 @@ class Ledger;
 
 // The message when the workbook cannot be written or opened; %1 is the reason.
 inline const QString kExcelNotOpened = QStringLiteral("Excel açılamadı. Sistem Mesajı: %1");
-// The reason when no program opens the written workbook; %1 is where it was written, so
-// the user can still find it.
-inline const QString kNoProgramForWorkbook = QStringLiteral(
-    "Çalışma kitabını açacak bir program bulunamadı.\n\rDosya şuraya kaydedildi:\n\r%1");
+// The information when the workbook was written but no program opened it; %1 is where it
+// was written, so the user can open it later. The file is saved: this is no error.
+inline const QString kWorkbookSavedNotOpened = QStringLiteral(
+    "Çalışma kitabı kaydedildi:\n\r%1\n\rAçacak bir program bulunamadığından açılamadı; "
+    "dosyayı bir hesap tablosu programıyla açabilirsiniz.");
 
 // Writes the export as a new workbook in the export folder and opens it with the default
 // program. A failure is shown with kExcelNotOpened and its reason. Returns the path of the

@@ -148,15 +148,45 @@ private:
     qint64 references_ = 0;
 };
 
+// A cell's value as the workbook writer writes it: `<v>` and `</v>` around a number (or, in
+// a cell that refers to the table, the entry's number).
+const QByteArray kValueStart = QByteArrayLiteral("<v>");
+const QByteArray kValueEnd = QByteArrayLiteral("</v>");
+
+// The shortest text of the number `text` that reads back as the same double: the writer
+// prints 16 significant digits, so the amount 86371.04 reads "86371.03999999999" in the
+// file; "86371.04" is the same value, as a person and every other reader writes it. Anything
+// that is not a plain number stays as it is.
+QByteArray shortestNumber(const QByteArray& text)
+{
+    double value = 0;
+    const char* first = text.constData();
+    const char* last = first + text.size();
+    const auto [parsedEnd, parseError] = std::from_chars(first, last, value);
+    if (parseError != std::errc() || parsedEnd != last) {
+        return text;
+    }
+    char digits[32];
+    const auto [digitsEnd, error] = std::to_chars(digits, digits + sizeof digits, value);
+    if (error != std::errc()) {
+        return text;
+    }
+    return QByteArray(digits, digitsEnd - digits);
+}
+
 // Copies the worksheet to `out` with every inline text cell turned into a reference to its
-// table entry. The sheet is read in pieces; a cell cut by a piece's end waits for the next.
-void rewriteSheet(zip_t* zip, zip_uint64_t index, QFile& out, StringTable& table)
+// table entry and every number written as its shortest text. The sheet is read in pieces; a
+// cell cut by a piece's end waits for the next. Returns whether anything changed.
+bool rewriteSheet(zip_t* zip, zip_uint64_t index, QFile& out, StringTable& table)
 {
     zip_file_t* file = ZIP(zip_fopen_index)(zip, index, 0);
     if (file == nullptr) {
         throw zipError(zip);
     }
     const auto closeFile = qScopeGuard([file] { ZIP(zip_fclose)(file); });
+    // The longest mark whose beginning may end a piece.
+    const qsizetype longestMark = qMax(kInlineStart.size(), kValueStart.size());
+    bool changed = false;
     QByteArray pending;
     QByteArray written;
     char buffer[1 << 16];
@@ -170,20 +200,37 @@ void rewriteSheet(zip_t* zip, zip_uint64_t index, QFile& out, StringTable& table
         qsizetype at = 0;
         written.resize(0);  // keeps its room for the next piece
         for (;;) {
-            const qsizetype start = pending.indexOf(kInlineStart, at);
-            const qsizetype tagEnd =
-                start < 0 ? -1 : pending.indexOf('>', start + kInlineStart.size());
-            const qsizetype end = tagEnd < 0 ? -1 : pending.indexOf(kInlineEnd, tagEnd);
+            const qsizetype text = pending.indexOf(kInlineStart, at);
+            const qsizetype value = pending.indexOf(kValueStart, at);
+            const bool isText = text >= 0 && (value < 0 || text < value);
+            const qsizetype start = isText ? text : value;
+            qsizetype end = -1;
+            if (isText) {
+                const qsizetype tagEnd = pending.indexOf('>', start + kInlineStart.size());
+                end = tagEnd < 0 ? -1 : pending.indexOf(kInlineEnd, tagEnd);
+            } else if (start >= 0) {
+                end = pending.indexOf(kValueEnd, start + kValueStart.size());
+            }
             if (end < 0) {
                 // Keep what may begin a cell not yet read whole.
                 const qsizetype keep =
                     last ? pending.size()
-                         : (start >= 0 ? start
-                                       : qMax(at, pending.size() - (kInlineStart.size() - 1)));
+                         : (start >= 0 ? start : qMax(at, pending.size() - (longestMark - 1)));
                 written.append(pending.constData() + at, keep - at);
                 pending.remove(0, keep);
                 break;
             }
+            if (!isText) {
+                const qsizetype numberAt = start + kValueStart.size();
+                const QByteArray number = pending.mid(numberAt, end - numberAt);
+                const QByteArray shortest = shortestNumber(number);
+                changed = changed || shortest != number;
+                written.append(pending.constData() + at, numberAt - at);
+                written.append(shortest);
+                at = end;
+                continue;
+            }
+            changed = true;
             const qsizetype attributesAt = start + kInlineStart.size();
             const int entry = table.entryOf(pending.mid(attributesAt, end - attributesAt));
             written.append(pending.constData() + at, start - at);
@@ -205,6 +252,7 @@ void rewriteSheet(zip_t* zip, zip_uint64_t index, QFile& out, StringTable& table
     if (!out.flush()) {
         throw Error(out.errorString());
     }
+    return changed;
 }
 
 // Inserts `element` before the closing tag `end` of a small part.
@@ -259,6 +307,18 @@ void putPart(zip_t* zip, const char* name, zip_source_t* source, Placing placing
     }
 }
 
+// Writes the archive with its replaced parts; the archive is discarded when that fails.
+template <typename Discard>
+void closeArchive(zip_t* zip, Discard& discard)
+{
+    discard.dismiss();
+    if (ZIP(zip_close)(zip) != 0) {
+        const Error error = zipError(zip);
+        ZIP(zip_discard)(zip);
+        throw error;
+    }
+}
+
 }  // namespace
 
 void shareWorkbookStrings(const QString& path, int rememberedTexts)
@@ -276,8 +336,15 @@ void shareWorkbookStrings(const QString& path, int rememberedTexts)
     }
     StringTable table(path, rememberedTexts);
     const std::unique_ptr<QTemporaryFile> sheet = partFile(path);
-    rewriteSheet(zip, zip_uint64_t(sheetIndex), *sheet, table);
+    if (!rewriteSheet(zip, zip_uint64_t(sheetIndex), *sheet, table)) {
+        return;
+    }
     if (table.isEmpty()) {
+        // Only numbers were written anew: the sheet alone is replaced.
+        putPart(zip, kSheetPart,
+                ZIP(zip_source_file)(zip, QFile::encodeName(sheet->fileName()).constData(), 0, -1),
+                Placing::AtTheEnd);
+        closeArchive(zip, discard);
         return;
     }
     const std::unique_ptr<QTemporaryFile> strings = table.part(path);
@@ -310,12 +377,7 @@ void shareWorkbookStrings(const QString& path, int rememberedTexts)
             ZIP(zip_source_file)(zip, QFile::encodeName(strings->fileName()).constData(), 0, -1),
             Placing::AtTheEnd);
 
-    discard.dismiss();
-    if (ZIP(zip_close)(zip) != 0) {
-        const Error error = zipError(zip);
-        ZIP(zip_discard)(zip);
-        throw error;
-    }
+    closeArchive(zip, discard);
 }
 
 }  // namespace tamevo

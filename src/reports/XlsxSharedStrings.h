@@ -15,8 +15,10 @@ constexpr int kRememberedWorkbookTexts = 65536;
 // each text cell then refers to its entry, repeated texts to the same entry, and the
 // package lists the table among its parts and relationships. The worksheet is read and
 // written as a stream, so only one cell's text and the remembered texts are held at a
-// time. A workbook without such texts is left as it was. Throws Error with the reason; the
-// workbook may then be incomplete and is to be thrown away.
+// time. Every number of the sheet is written again as its shortest text that reads back as
+// the same value ("86371.04" for the writer's "86371.03999999999"). A workbook with neither
+// such texts nor such numbers is left as it was. Throws Error with the reason; the workbook
+// may then be incomplete and is to be thrown away.
 void shareWorkbookStrings(const QString& path, int rememberedTexts = kRememberedWorkbookTexts);
 
 }  // namespace tamevo

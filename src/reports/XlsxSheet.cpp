@@ -139,14 +139,14 @@ void XlsxSheet::number(int row, char column, double value, Style style)
     fit(column, numberCharacters(value), style);
 }
 
-void XlsxSheet::amount(int row, char column, const QVariant& value, Style style)
+void XlsxSheet::amount(int row, char column, std::optional<Money> value, Style style)
 {
-    if (value.isNull()) {
+    if (!value) {
         check(XLSX(worksheet_write_blank)(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 'A'),
                                           format(style)));
         return;
     }
-    const double number = value.toDouble();
+    const double number = value->stored();
     check(XLSX(worksheet_write_number)(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 'A'), number,
                                        format(style)));
     fit(column, amountCharacters(number), style);
@@ -162,11 +162,12 @@ void XlsxSheet::day(int row, char column, const QDate& day)
     fit(column, kDayCharacters, Style::Day);
 }
 
-void XlsxSheet::formula(int row, char column, const QString& formula, double value, Style style)
+void XlsxSheet::formula(int row, char column, const QString& formula, Money value, Style style)
 {
     check(XLSX(worksheet_write_formula_num)(sheet_, lxw_row_t(row - 1), lxw_col_t(column - 'A'),
-                                            formula.toUtf8().constData(), format(style), value));
-    fit(column, amountCharacters(value), style);
+                                            formula.toUtf8().constData(), format(style),
+                                            value.stored()));
+    fit(column, amountCharacters(value.stored()), style);
 }
 
 void XlsxSheet::close()

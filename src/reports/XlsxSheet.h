@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/Money.h"
+
 #include <QDate>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -50,11 +53,12 @@ public:
     void text(int row, char column, const QString& text, Style style = Style::Plain,
               bool fitsColumn = true);
     void number(int row, char column, double value, Style style = Style::Plain);
-    // An amount; a null value gives an empty cell that still carries the amount format.
-    void amount(int row, char column, const QVariant& value, Style style = Style::Amount);
+    // An amount, written to the kuruş (86371.04, never a neighbouring binary value); none
+    // gives an empty cell that still carries the amount format.
+    void amount(int row, char column, std::optional<Money> value, Style style = Style::Amount);
     void day(int row, char column, const QDate& day);
     // A formula (with or without its leading "=") and the amount it computes, stored with it.
-    void formula(int row, char column, const QString& formula, double value, Style style);
+    void formula(int row, char column, const QString& formula, Money value, Style style);
 
     // Sets the fitted column widths and writes the workbook file. Throws Error with the
     // reason when the file cannot be written; the sheet is finished either way.

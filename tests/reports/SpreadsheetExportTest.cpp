@@ -14,6 +14,7 @@
 #include "support/TurkishLocale.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFileInfo>
 
 namespace tamevo::test {
@@ -459,13 +460,51 @@ TEST_F(SpreadsheetExportTest, WriteFailureShowsTheReasonAndLeavesNoFile)
     }
 }
 
-// When no program opens the workbook, the user is told where it was written.
+// Under Turkish settings every number of the sheet is written as spreadsheet programs read
+// it, with a point (never "461677,04" or a column width "3,855"), and every amount is the
+// kuruş figure, also when the stored REAL lies a hair beside it.
+TEST_F(SpreadsheetExportTest, AnExportUnderTurkishSettingsHoldsPlainNumbersToTheKurus)
+{
+    const test::TurkishLocale turkish;
+    addMovement({2021, 1, 5}, QStringLiteral("TL"), 86371.03999999999, {},
+                QStringLiteral("Başka bir programın yazdığı tutar"));
+    addMovement({2021, 1, 5}, QStringLiteral("TL"), 461677.04, {}, QStringLiteral("Satış"));
+    addMovement({2021, 1, 5}, QStringLiteral("TL"), {}, 0.1 + 0.2, QStringLiteral("Çay"));
+    ledger->openBook();
+
+    exportDayToSpreadsheet(*ledger);
+
+    const WorkbookReader book(openedWorkbook());
+    const QByteArray sheet = book.entry(QStringLiteral("xl/worksheets/sheet1.xml"));
+    ASSERT_FALSE(sheet.isEmpty());
+    // Every value and width of the sheet's XML is a C number.
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?(E[-+][0-9]+)?$"));
+    static const QRegularExpression written(
+        QStringLiteral("<v>([^<]*)</v>|width=\"([^\"]*)\"|ht=\"([^\"]*)\""));
+    int numbers = 0;
+    for (auto match = written.globalMatch(QString::fromUtf8(sheet)); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        const QString text = m.captured(1) + m.captured(2) + m.captured(3);
+        EXPECT_TRUE(number.match(text).hasMatch()) << text.toStdString();
+        ++numbers;
+    }
+    EXPECT_GT(numbers, 10);
+    // The amounts, the totals' cached values and the balances to the kuruş.
+    for (const auto& [ref, text] : {std::pair{"F6", "86371.04"}, std::pair{"F7", "461677.04"},
+                                    std::pair{"G8", "0.3"}, std::pair{"F10", "548048.08"},
+                                    std::pair{"G10", "0.3"}, std::pair{"F11", "548047.78"},
+                                    std::pair{"F12", "548047.78"}}) {
+        EXPECT_EQ(book.cell(ref).value, QLatin1String(text)) << ref;
+    }
+}
+
+// When no program opens the workbook, the user is told where it was written, as an
+// information: the file is saved.
 TEST_F(SpreadsheetExportTest, UnopenedWorkbookIsNamedToTheUser)
 {
     addMovement({2021, 1, 5}, QStringLiteral("TL"), 100, {}, QStringLiteral("Satış"));
     ledger->openBook();
     dialogs().failNextOpen();
-    dialogs().expectError(kNoProgramForWorkbook.arg(QString()));
 
     exportDayToSpreadsheet(*ledger);
 
@@ -474,7 +513,8 @@ TEST_F(SpreadsheetExportTest, UnopenedWorkbookIsNamedToTheUser)
     const QString written = QDir(exportFolder).absoluteFilePath(workbooks.first());
     ASSERT_EQ(dialogs().messages().size(), 1);
     EXPECT_EQ(dialogs().messages().first(),
-              kExcelNotOpened.arg(kNoProgramForWorkbook.arg(QDir::toNativeSeparators(written))));
+              kWorkbookSavedNotOpened.arg(QDir::toNativeSeparators(written)));
+    EXPECT_EQ(dialogs().last()->icon, Dialogs::Icon::Information);
     expectNumber(WorkbookReader(written), "F6", 100);
 }
 

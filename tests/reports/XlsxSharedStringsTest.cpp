@@ -19,7 +19,7 @@ namespace tamevo::test {
 
 namespace {
 
-// A row of the sample: its number and the texts of columns A and B (a number in C).
+// A row of the sample: its number and the texts of columns A and B (an amount in C).
 struct SampleRow {
     int row;
     QString a;
@@ -41,6 +41,33 @@ QList<SampleRow> sampleRows()
     return rows;
 }
 
+// The amount of column C in a row, in kuruş: many of them print with 16 digits as
+// "86371.03999999999" in the writer's own text.
+qint64 kurusOf(int row)
+{
+    return qint64(row) * 2879033 + 4;
+}
+
+double amountOf(int row)
+{
+    return double(kurusOf(row)) / 100;
+}
+
+// An amount as a person writes it in C: the lira, a point and the kuruş, without trailing
+// zeros.
+QString plainAmount(qint64 kurus)
+{
+    QString text =
+        QStringLiteral("%1.%2").arg(kurus / 100).arg(kurus % 100, 2, 10, QLatin1Char('0'));
+    while (text.endsWith(QLatin1Char('0'))) {
+        text.chop(1);
+    }
+    if (text.endsWith(QLatin1Char('.'))) {
+        text.chop(1);
+    }
+    return text;
+}
+
 // The sample written as the workbook writer streams it: texts in their cells.
 void writeInlineWorkbook(const QString& path, const QList<SampleRow>& rows)
 {
@@ -55,7 +82,7 @@ void writeInlineWorkbook(const QString& path, const QList<SampleRow>& rows)
                   LXW_NO_ERROR);
         ASSERT_EQ(worksheet_write_string(sheet, row, 1, r.b.toUtf8().constData(), nullptr),
                   LXW_NO_ERROR);
-        worksheet_write_number(sheet, row, 2, r.row * 1.5, nullptr);
+        worksheet_write_number(sheet, row, 2, amountOf(r.row), nullptr);
     }
     ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
 }
@@ -74,7 +101,7 @@ QByteArray attribute(const QByteArray& part, const QByteArray& name)
 
 // With every text remembered each different text has one entry; with one remembered only
 // the first text is reused and the others get an entry each time. Either way every cell
-// reads back its own text and the numbers stay numbers.
+// reads back its own text, and the numbers stay numbers written as a person writes them.
 TEST(XlsxSharedStrings, TextCellsReferToTheTableAndReadBackExactly)
 {
     const QList<SampleRow> rows = sampleRows();
@@ -114,7 +141,7 @@ TEST(XlsxSharedStrings, TextCellsReferToTheTableAndReadBackExactly)
                 ASSERT_EQ(cell.value, text) << (column + row).toStdString();
             }
             ASSERT_TRUE(book.cell(QStringLiteral("C") + row).type.isEmpty());
-            ASSERT_EQ(book.cell(QStringLiteral("C") + row).value.toDouble(), r.row * 1.5);
+            ASSERT_EQ(book.cell(QStringLiteral("C") + row).value, plainAmount(kurusOf(r.row)));
         }
     }
 }
@@ -146,19 +173,29 @@ TEST(XlsxSharedStrings, PackageNamesTheTable)
     EXPECT_EQ(relationships.count("Id=\"" + id + "\""), 1);
 }
 
-// A workbook without texts keeps its bytes; a file that is not a workbook is an error.
+// A workbook without texts and with numbers the writer wrote as a person does keeps its
+// bytes; its numbers alone are written anew when the writer's text was longer; a file that
+// is not a workbook is an error.
 TEST(XlsxSharedStrings, NoTextsLeaveTheWorkbookAndANonWorkbookIsRefused)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("sayilar.xlsx"));
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
-    worksheet_write_number(workbook_add_worksheet(workbook, nullptr), 0, 0, 12.5, nullptr);
-    ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
-    const QByteArray before = readAll(path);
-    shareWorkbookStrings(path);
-    EXPECT_EQ(readAll(path), before);
+    for (const auto& [number, text, kept] :
+         {std::tuple{12.5, "12.5", true}, std::tuple{86371.04, "86371.04", false}}) {
+        const QString path = dir.filePath(QStringLiteral("sayilar.xlsx"));
+        QFile::remove(path);
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+        worksheet_write_number(workbook_add_worksheet(workbook, nullptr), 0, 0, number, nullptr);
+        ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+        const QByteArray before = readAll(path);
+        shareWorkbookStrings(path);
+        EXPECT_EQ(readAll(path) == before, kept) << text;
+        const WorkbookReader book(path);
+        EXPECT_TRUE(book.wellFormed());
+        EXPECT_EQ(book.cell("A1").value, QLatin1String(text));
+        EXPECT_FALSE(book.entries().contains(QStringLiteral("xl/sharedStrings.xml")));
+    }
 
     const QString text = dir.filePath(QStringLiteral("not.xlsx"));
     writeAll(text, QByteArrayLiteral("bir çalışma kitabı değil"));
