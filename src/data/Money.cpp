@@ -66,6 +66,11 @@ QString Money::text(const QLocale& locale) const
     return formatFloat(stored(), kAmountDisplay, locale);
 }
 
+QString amountOrNothing(std::optional<Money> amount, const QLocale& locale)
+{
+    return amount ? amount->text(locale) : QString();
+}
+
 Money Money::times(double rate) const
 {
     return fromStored(stored() * rate);

@@ -82,4 +82,7 @@ private:
     std::int64_t kurus_ = 0;
 };
 
+// The display format of an amount that may be none: nothing for none, ",00" for zero.
+QString amountOrNothing(std::optional<Money> amount, const QLocale& locale = QLocale());
+
 }  // namespace tamevo

@@ -49,8 +49,8 @@ Statement currencySummaryStatement(const QDate& day)
 {
     return {
         QStringLiteral("SELECT doviz_cinsi, "
-                       "(SUM(CASE WHEN islem_tarihi < ? THEN borc_arti_kurus ELSE 0 END) - "
-                       "SUM(CASE WHEN islem_tarihi < ? THEN alacak_arti_kurus ELSE 0 END)) "
+                       "(SUM(CASE WHEN islem_tarihi < ? THEN borc_kurus ELSE 0 END) - "
+                       "SUM(CASE WHEN islem_tarihi < ? THEN alacak_kurus ELSE 0 END)) "
                        "/ 100.0 AS GunBasi, "
                        "SUM(CASE WHEN islem_tarihi = ? THEN borc_kurus ELSE 0 END) / 100.0 "
                        "AS BorcToplam, "

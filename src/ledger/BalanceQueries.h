@@ -17,8 +17,9 @@ Statement dateListStatement(const QString& currency);
 Statement dayStartStatement(const QString& currency, const QDate& day);
 // Money in and out on the day.
 Statement dayTotalsStatement(const QString& currency, const QDate& day);
-// One row per currency that has any movement: doviz_cinsi, GunBasi (amounts greater than
-// zero only, before the day), BorcToplam and AlacakToplam of the day.
+// One row per currency that has any movement: doviz_cinsi, GunBasi (every amount before the
+// day, as the day start of the currency's own figures counts them, so one day has one
+// opening balance), BorcToplam and AlacakToplam of the day.
 Statement currencySummaryStatement(const QDate& day);
 
 }  // namespace tamevo

@@ -453,8 +453,8 @@ void TkasaRF::showFigures()
     bottomDayLabel->setText(dayText);
     const DayFigures figures = ledger_.dayFigures();
     dayStartLabel->setText(figures.dayStart.text());
-    dayInLabel->setText(figures.in.text());
-    dayOutLabel->setText(figures.out.text());
+    dayInLabel->setText(amountOrNothing(figures.in));
+    dayOutLabel->setText(amountOrNothing(figures.out));
     dayBalanceLabel->setText(figures.balance().text());
     dayEndLabel->setText(figures.dayEnd().text());
 }

@@ -80,6 +80,9 @@ TkasaF::TkasaF(Session& session, Ledger& ledger) : session_(session), ledger_(le
     sourceBox = new QComboBox;
     sourceBox->setObjectName(QStringLiteral("kaynakBox"));
     sourceBox->setEditable(true);
+    // The list is the source types' list; a text typed here is stored with the movement but
+    // never joins the list.
+    sourceBox->setInsertPolicy(QComboBox::NoInsert);
     sourceBox->lineEdit()->setMaxLength(50);
     for (QLineEdit* amount : {inEdit, outEdit, rateEdit}) {
         amount->setAlignment(Qt::AlignRight);

@@ -142,10 +142,12 @@ QVariant Ledger::currentMovementValue(const QString& field) const
 DayFigures Ledger::dayFigures() const
 {
     const auto sum = [](const Dataset& sums, const char* field) {
-        return Money::fromStored(sums.isOpen() ? sums.value(QString::fromLatin1(field))
-                                               : QVariant());
+        return Money::fromNullable(sums.isOpen() ? sums.value(QString::fromLatin1(field))
+                                                 : QVariant());
     };
-    return {sum(gunbasikasaQuery, "BorcToplam") - sum(gunbasikasaQuery, "AlacakToplam"),
+    const auto zeroIfNone = [](std::optional<Money> sum) { return sum.value_or(Money()); };
+    return {zeroIfNone(sum(gunbasikasaQuery, "BorcToplam")) -
+                zeroIfNone(sum(gunbasikasaQuery, "AlacakToplam")),
             sum(guniciQuery, "BorcToplam"), sum(guniciQuery, "AlacakToplam")};
 }
 

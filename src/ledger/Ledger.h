@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <optional>
+
 namespace tamevo {
 
 class Session;
@@ -31,12 +33,13 @@ struct EntryValues {
 };
 
 // The selected day's figures: the balance before the day (GÜN BAŞI KASA), the day's money in
-// and out; all in the ledger's currency, or summed over every currency under "Hepsi".
+// and out; all in the ledger's currency, or summed over every currency under "Hepsi". A day
+// with no money in (or out) has none, which shows as nothing; a zero sum shows as ",00".
 struct DayFigures {
     Money dayStart;
-    Money in;
-    Money out;
-    Money balance() const { return in - out; }             // GÜN BAKİYE
+    std::optional<Money> in;
+    std::optional<Money> out;
+    Money balance() const { return in.value_or(Money()) - out.value_or(Money()); }  // GÜN BAKİYE
     Money dayEnd() const { return dayStart + balance(); }  // GÜN SONU KASA
 };
 

@@ -5,6 +5,7 @@
 #include "data/DisplayFormat.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -124,6 +125,9 @@ private:
     int refusedRow_ = -1;  // the row whose refused text the edit keeps
 };
 
+// A combo box bound to a field. An editable box stores what it shows: the text typed, and a
+// completion the box offers inline ("Kre" shown as "Kredi Kartı") is stored whole as soon as
+// it shows, so Enter, Tab or a click elsewhere save exactly what the field shows.
 class ComboBoxBinding : public QObject {
 public:
     ComboBoxBinding(QComboBox* box, Dataset* dataset, const QString& field)
@@ -132,11 +136,24 @@ public:
         dataset->onAnyChange(this, [this] { showValue(); });
         connect(box, &QComboBox::textActivated, this, [this](const QString& t) { write(t); });
         if (box->isEditable()) {
+            // What the user types; a text the box sets itself (its list filled anew) is not.
             connect(box, &QComboBox::editTextChanged, this, [this](const QString& t) {
                 if (box_->lineEdit()->isModified()) {
                     write(t);
                 }
             });
+            // The completion the box shows inline: the typed beginning, then the rest of the
+            // completion. The edit shows it without marking itself modified, and only after
+            // this (it listens to the completer while it has the keyboard), so the text is
+            // made here as it will show.
+            if (QCompleter* completer = box->completer()) {
+                connect(completer, qOverload<const QString&>(&QCompleter::highlighted), this,
+                        [this](const QString& completion) {
+                            const QLineEdit* edit = box_->lineEdit();
+                            const int typed = edit->cursorPosition();
+                            write(edit->text().left(typed) + completion.mid(typed));
+                        });
+            }
         }
         showValue();
     }
@@ -149,11 +166,9 @@ private:
         }
         const QString text = dataset_->isOpen() ? dataset_->value(field_).toString() : QString();
         const int index = box_->findText(text, Qt::MatchExactly);
+        box_->setCurrentIndex(index);
         if (box_->isEditable()) {
-            box_->setCurrentIndex(index);
             box_->setEditText(text);
-        } else {
-            box_->setCurrentIndex(index);
         }
     }
 

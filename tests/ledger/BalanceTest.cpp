@@ -82,9 +82,10 @@ TEST_F(LedgerTest, ACurrencyWithoutMovementsGivesAnEmptyListAndZeroFigures)
     ledger->yenile();
     EXPECT_TRUE(ledger->dateList().isEmpty());
     EXPECT_EQ(ledger->selectedDay(), kZeroDate);
+    // The sums are empty (shown as nothing), the balances zero.
     EXPECT_EQ(ledger->dayFigures().dayStart, lira(0));
-    EXPECT_EQ(ledger->dayFigures().in, lira(0));
-    EXPECT_EQ(ledger->dayFigures().out, lira(0));
+    EXPECT_EQ(ledger->dayFigures().in, std::nullopt);
+    EXPECT_EQ(ledger->dayFigures().out, std::nullopt);
     EXPECT_EQ(ledger->dayFigures().dayEnd(), lira(0));
     EXPECT_EQ(ledger->movements().recordCount(), 0);
 }
@@ -95,10 +96,12 @@ TEST_F(LedgerTest, OpeningABookWhoseFirstCurrencyHasNoMovementsShowsZeroNotAnoth
     ledger->openBook();  // TL selected: its date list is empty
     EXPECT_EQ(ledger->selectedDay(), kZeroDate);
     EXPECT_EQ(ledger->dayFigures().dayStart, lira(0));
-    EXPECT_EQ(ledger->dayFigures().in, lira(0));
+    EXPECT_EQ(ledger->dayFigures().in, std::nullopt);
 }
 
-TEST_F(LedgerTest, NegativeAmountsCountInTheDayStartButNotInTheSummarysDayStart)
+// A day has one opening balance: the summary's, the label's under "Hepsi" and the label's
+// in the currency all count every amount before the day, a negative one too.
+TEST_F(LedgerTest, NegativeAmountsCountInEveryDayStartAlike)
 {
     addMovement(jan3, QStringLiteral("TL"), 100, std::nullopt);
     addMovement(jan4, QStringLiteral("TL"), -20, std::nullopt);
@@ -109,7 +112,12 @@ TEST_F(LedgerTest, NegativeAmountsCountInTheDayStartButNotInTheSummarysDayStart)
     ledger->yenile();
     EXPECT_EQ(ledger->dayFigures().dayStart, lira(85));
     ASSERT_TRUE(ledger->currencySummary().isOpen());
-    EXPECT_EQ(figure(ledger->currencySummary(), 0, "GunBasi"), lira(100));
+    EXPECT_EQ(figure(ledger->currencySummary(), 0, "GunBasi"), lira(85));
+    EXPECT_EQ(figure(ledger->currencySummary(), 0, "bakiye"), lira(86));
+    ledger->setCurrencySelection(QStringLiteral("TL"));
+    ledger->yenile();
+    EXPECT_EQ(ledger->dayFigures().dayStart, lira(85));
+    EXPECT_EQ(ledger->dayFigures().dayEnd(), lira(86));
 }
 
 TEST_F(LedgerTest, TheSameDayAgainDoesNotRunTheFiguresAgainButARefreshDoes)
@@ -135,7 +143,7 @@ TEST_F(LedgerTest, DeletingADaysLastMovementKeepsTheDayListedWithEmptyTotals)
     ledger->deleteCurrentMovement();
     EXPECT_EQ(ledger->dateList().recordCount(), 2);
     EXPECT_EQ(ledger->selectedDay(), jan5);
-    EXPECT_EQ(ledger->dayFigures().in, lira(0));
+    EXPECT_EQ(ledger->dayFigures().in, std::nullopt);
     EXPECT_EQ(ledger->dayFigures().dayEnd(), lira(50));
     ledger->yenile();
     EXPECT_EQ(ledger->dateList().recordCount(), 1);

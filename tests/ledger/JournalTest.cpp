@@ -42,7 +42,7 @@ protected:
             const DayFigures f = ledger->dayFigures();
             parts << QStringLiteral("%1 %2 +%3 -%4")
                          .arg(ledger->selectedDay().toString(Qt::ISODate), f.dayStart.text(),
-                              f.in.text(), f.out.text());
+                              amountOrNothing(f.in), amountOrNothing(f.out));
         }
         parts << joinedRows(bookFile(),
                             QStringLiteral("SELECT islem_tarihi, doviz_cinsi, borc_kurus, "

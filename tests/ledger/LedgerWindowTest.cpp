@@ -9,6 +9,7 @@
 #include "support/ProgramFixture.h"
 
 #include <QDateEdit>
+#include <QFile>
 #include <QLabel>
 #include <QTableView>
 #include <QTableWidget>
@@ -108,6 +109,65 @@ TEST_F(LedgerWindowTest, RecordingMovementsShowsTheDaysFiguresWithTurkishSeparat
     EXPECT_EQ(label(control<QLabel>("kasaRF", "dayStartLabel")), QStringLiteral(",00"));
     EXPECT_EQ(label(control<QLabel>("kasaRF", "Label10")), QStringLiteral("1.500,00"));
     EXPECT_EQ(control<QTableWidget>("kasaRF", "StringGrid3")->currentRow() + 1, 4);
+}
+
+// A day without money out shows an empty sum as nothing; a day whose money in is a typed
+// zero shows ",00".
+TEST_F(LedgerWindowTest, AnEmptySumShowsNothingAndAZeroSumShowsZero)
+{
+    record(jan4, QStringLiteral("TL"), QStringLiteral("1500"), {});
+    record(jan5, QStringLiteral("TL"), QStringLiteral("0"), QStringLiteral("5"));
+    click(control<QAbstractButton>("kasaF", "kapat"));
+
+    EXPECT_EQ(label(control<QLabel>("kasaRF", "dayInLabel")), QStringLiteral(",00"));
+    EXPECT_EQ(label(control<QLabel>("kasaRF", "dayOutLabel")), QStringLiteral("5,00"));
+    clickRow(control<QTableView>("kasaRF", "DBGrid2"), 1);
+    EXPECT_EQ(label(control<QLabel>("kasaRF", "dayInLabel")), QStringLiteral("1.500,00"));
+    EXPECT_EQ(label(control<QLabel>("kasaRF", "dayOutLabel")), QString());
+    EXPECT_EQ(label(control<QLabel>("kasaRF", "dayBalanceLabel")), QStringLiteral("1.500,00"));
+}
+
+// A program folder with the source types of an earlier run.
+class LedgerWindowWithSourcesTest : public LedgerWindowTest {
+protected:
+    void beforeProgram() override
+    {
+        QFile f(path(QStringLiteral("KaynakSekli.ods")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Nakit\r\nKredi Kart\xC4\xB1\r\n");
+    }
+};
+
+// The source box completes a typed beginning inline ("Kre" shows "Kredi Kartı"); what it
+// shows is what is stored, whether Enter stores the movement or Tab leaves the box first.
+// The typed beginning never joins the list of sources.
+TEST_F(LedgerWindowWithSourcesTest, TheSourceStoredIsTheCompletionTheBoxShows)
+{
+    for (const Qt::Key leaving : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(leaving == Qt::Key_Return ? "Enter" : "Tab");
+        click(control<QAbstractButton>("kasaRF", "tahsilatYap"));
+        ASSERT_TRUE(isShown("kasaF"));
+        // The box completes while it has the keyboard, in the active window.
+        windowNamed("kasaF")->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(windowNamed("kasaF")));
+        type(control<QLineEdit>("kasaF", "DBEdit1"), QStringLiteral("10"));
+        type(control<QLineEdit>("kasaF", "DBEdit4"), QStringLiteral("Pos satışı"));
+        auto* source = control<QComboBox>("kasaF", "kaynakBox");
+        source->setFocus();
+        typeKeys(source->lineEdit(), QStringLiteral("Kre"));
+        EXPECT_EQ(source->currentText(), QStringLiteral("Kredi Kartı"));
+        QTest::keyClick(source, leaving);
+        if (leaving == Qt::Key_Tab) {
+            click(control<QAbstractButton>("kasaF", "BitBtn1"));
+        }
+        ASSERT_FALSE(dialogs().messages().isEmpty());
+        EXPECT_EQ(dialogs().messages().last(), QStringLiteral("İşlem başarıyla kayıt edildi"));
+    }
+    click(control<QAbstractButton>("kasaF", "kapat"));
+    EXPECT_EQ(
+        joinedRows(QStringLiteral("Data/K012021.mdb"),
+                   QStringLiteral("SELECT bankaadi FROM nakit ORDER BY nid"), QStringLiteral("|")),
+        QStringLiteral("Kredi Kartı|Kredi Kartı"));
 }
 
 TEST_F(LedgerWindowTest, ChangingAndDeletingAMovement)

@@ -86,8 +86,8 @@ protected:
                 const DayFigures f = ledger.dayFigures();
                 // The figures as the C locale writes them, whatever the desktop's settings.
                 const QLocale c = QLocale::c();
-                return f.dayStart.text(c) + QLatin1Char('/') + f.in.text(c) + QLatin1Char('/') +
-                       f.out.text(c);
+                return f.dayStart.text(c) + QLatin1Char('/') + amountOrNothing(f.in, c) +
+                       QLatin1Char('/') + amountOrNothing(f.out, c);
             }
         }
         return QStringLiteral("no day");
@@ -125,7 +125,7 @@ TEST_F(TwoDesksTest, ABookMadeAtOneDeskIsEnteredAtTheOtherAndTheirSavesMeet)
     atSecond.yenile();
     for (Ledger* ledger : {&atFirst, &atSecond}) {
         EXPECT_EQ(shown(*ledger, march1), QStringLiteral(".00/100.00/30.25"));
-        EXPECT_EQ(shown(*ledger, march2), QStringLiteral("69.75/7.50/.00"));
+        EXPECT_EQ(shown(*ledger, march2), QStringLiteral("69.75/7.50/"));
     }
     // The figures are the sums of the movements, to the kuruş.
     EXPECT_EQ(joinedRows(QStringLiteral("Data/K012021.mdb"),
