@@ -27,27 +27,46 @@ TsunucuF::TsunucuF()
 
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
+    // Each box with what it is, in plain words, and an example in the empty box.
     const struct {
         QLineEdit** edit;
         const char* objectName;
         const char* caption;
+        const char* example;
+        const char* meaning;
     } fields[] = {
-        {&serviceEdit, "servisEdit", "Servis"},    {&hostEdit, "adresEdit", "Adres"},
-        {&portEdit, "portEdit", "Port"},           {&databaseEdit, "veritabaniEdit", "Veritabanı"},
-        {&userEdit, "kullaniciEdit", "Kullanıcı"},
+        {&serviceEdit, "servisEdit", "Servis", "kasa",
+         "İsteğe bağlı: ~/.pg_service.conf dosyasındaki bir servisin adı. Yazılırsa bağlantının "
+         "bilgileri o servisten okunur ve aşağıdaki kutular boş kalabilir."},
+        {&hostEdit, "adresEdit", "Adres", "sunucu.local",
+         "Kasaların tutulduğu PostgreSQL sunucusunun bilgisayar adı ya da IP adresi (örnek: "
+         "sunucu.local ya da 192.168.1.10)."},
+        {&portEdit, "portEdit", "Port", "5432",
+         "Sunucunun dinlediği port numarası; boş bırakılırsa 5432."},
+        {&databaseEdit, "veritabaniEdit", "Veritabanı", "tamevo",
+         "Sunucuda kasalar için açılmış veritabanının adı (örnek: tamevo)."},
+        {&userEdit, "kullaniciEdit", "Kullanıcı", "kasa",
+         "Sunucudaki kullanıcı adı (örnek: kasa); parolası bu bilgisayarın ~/.pgpass "
+         "dosyasında durur."},
     };
     int row = 0;
     for (const auto& f : fields) {
         auto* edit = new QLineEdit;
         edit->setObjectName(QString::fromLatin1(f.objectName));
         edit->setAccessibleName(QString::fromUtf8(f.caption));
+        edit->setPlaceholderText(QString::fromUtf8(f.example));
         // A name of the server is at most 63 bytes; an address may be longer.
         edit->setMaxLength(255);
         makeEnterMoveOn(edit);
+        auto* meaning = new QLabel(QString::fromUtf8(f.meaning));
+        meaning->setWordWrap(true);
+        meaning->setEnabled(false);  // drawn in the muted colour of a hint
+        edit->setAccessibleDescription(meaning->text());
         grid->addWidget(makeCaption(QString::fromUtf8(f.caption), edit), row, 0);
         grid->addWidget(edit, row, 1);
+        grid->addWidget(meaning, row + 1, 1);
         *f.edit = edit;
-        ++row;
+        row += 2;
     }
     portEdit->setMaxLength(5);
     acceptDigitsOnly(portEdit);
@@ -71,7 +90,7 @@ TsunucuF::TsunucuF()
     connect(tryButton, &QPushButton::clicked, this, [this] { tryConnection(); });
     connect(saveButton, &QPushButton::clicked, this, [this] { saveSettings(); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::hide);
-    resize(460, sizeHint().height());
+    resize(560, sizeHint().height());
 }
 
 void TsunucuF::showEvent(QShowEvent* event)

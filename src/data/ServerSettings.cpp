@@ -1,6 +1,7 @@
 #include "data/ServerSettings.h"
 
 #include "data/Errors.h"
+#include "data/ServerTrouble.h"
 
 #include <QScopeGuard>
 #include <QSqlError>
@@ -114,8 +115,10 @@ QSqlDatabase openServerDatabase(const ServerSettings& settings, const QString& q
 {
     QSqlDatabase db = addServerDatabase(settings, qtName);
     if (!db.open()) {
-        throw Error(
-            QStringLiteral("Sunucuya bağlanılamadı.\n%1").arg(db.lastError().text().trimmed()));
+        // The server's own text, without the driver's "QPSQL: Unable to connect".
+        const QSqlError error = db.lastError();
+        throw Error(serverConnectionFailure(
+            settings, error.databaseText().isEmpty() ? error.text() : error.databaseText()));
     }
     return db;
 }

@@ -37,8 +37,8 @@ inline const QString kServerNameMissing =
 ServerSettings typedServerSettings(const QString& service, const QString& host, const QString& port,
                                    const QString& database, const QString& user);
 
-// Connects to the server with the settings and lets go again. Throws Error "Sunucuya
-// bağlanılamadı." with the server's text when it cannot be reached.
+// Connects to the server with the settings and lets go again. Throws Error with
+// serverConnectionFailure's text when it cannot be reached.
 void tryServerConnection(const ServerSettings& settings);
 // Writes every key of the section; an empty value clears a key. Throws Error.
 void writeServerSettings(const IniFile& file, const ServerSettings& settings);
@@ -48,8 +48,9 @@ void writeServerSettings(const IniFile& file, const ServerSettings& settings);
 // not installed.
 QSqlDatabase addServerDatabase(const ServerSettings& settings, const QString& qtName);
 
-// addServerDatabase, opened. Throws Error "Sunucuya bağlanılamadı." with the server's text
-// when it cannot be reached; the Qt connection stays added (closed).
+// addServerDatabase, opened. Throws Error with serverConnectionFailure's text (what went wrong,
+// what to check, the server's own text) when it cannot be reached; the Qt connection stays
+// added (closed).
 QSqlDatabase openServerDatabase(const ServerSettings& settings, const QString& qtName);
 
 // An SQL identifier in double quotes, any quote in it doubled, so any name is one name.

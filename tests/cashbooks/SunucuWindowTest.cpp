@@ -115,8 +115,10 @@ TEST_F(SunucuWindowTest, RefusedSettingsAndAnUnreachableServerSaveNothingUnlessT
         dialogs().answer(answer);
         click(control<QAbstractButton>("sunucuF", "kaydetBut"));
         ASSERT_EQ(dialogs().questions().size(), 1);
-        EXPECT_TRUE(
-            dialogs().questions().first().startsWith(QStringLiteral("Sunucuya bağlanılamadı.")));
+        EXPECT_TRUE(dialogs().questions().first().startsWith(
+            QStringLiteral("Sunucuya bağlanılamadı. Sunucuda \"tamevo_yok_boyle\" adlı "
+                           "veritabanı yok.")))
+            << dialogs().questions().first().toStdString();
         EXPECT_TRUE(dialogs().questions().first().endsWith(kServerSaveAnyway));
         if (answer == Dialogs::Answer::No) {
             // Nothing follows the question: it is the last thing shown.
