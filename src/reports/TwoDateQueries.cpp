@@ -73,6 +73,26 @@ Statement twoDateMovementsPage(const TwoDateRange& range, const QDate& afterDay,
     return page;
 }
 
+Statement twoDateDayCountsStatement(const TwoDateRange& range)
+{
+    return withCondition(
+        QStringLiteral("SELECT islem_tarihi, CAST(SUM(adet) AS BIGINT) AS adet FROM nakit_gunluk "),
+        range, QStringLiteral("GROUP BY islem_tarihi ORDER BY islem_tarihi"));
+}
+
+Statement dayMovementNidStatement(const QString& currency, const QDate& day, int offset)
+{
+    // The day as one value, so the index hands its movements over in nid order.
+    if (currency.isEmpty()) {
+        return {QStringLiteral("SELECT nid FROM nakit WHERE islem_tarihi = ? "
+                               "ORDER BY nid LIMIT 1 OFFSET ?"),
+                {day, offset}};
+    }
+    return {QStringLiteral("SELECT nid FROM nakit WHERE doviz_cinsi = ? AND islem_tarihi = ? "
+                           "ORDER BY nid LIMIT 1 OFFSET ?"),
+            {currency, day, offset}};
+}
+
 Statement twoDateSumsStatement(const TwoDateRange& range)
 {
     return withCondition(QStringLiteral("SELECT SUM(borc_kurus) AS BorcKurus, "
