@@ -3,8 +3,9 @@
 // one: its figures (opening balance, money in and out, net, closing) and the first screen of
 // its list, beside the best hand-written SQLite statements for the same figures and the same
 // rows in the same run; then the large book beside the small one, in turn, for the growth of
-// each cost. Also prints the memory opening the browser adds to the process, and for
-// comparison what reading the whole period at once costs.
+// each cost. Also the jump to the last row of the list (Ctrl+End, or the scroll bar dragged to
+// its end) beside showing the first screen, the memory opening the browser adds to the
+// process, and for comparison what reading the whole period at once costs.
 #include "Measure.h"
 #include "data/CNumbers.h"
 #include "SampleBook.h"
@@ -22,6 +23,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -40,16 +42,27 @@ struct Choice {
 };
 const Choice kChoices[] = {{"Hepsi", {}}, {"TL", QStringLiteral("TL")}};
 
-// The texts of the first screen, as the grid asks for them.
-int showScreen(const QAbstractItemModel& model)
+// The texts of a screen of rows from `first` on, as the grid asks for them.
+int showRows(const QAbstractItemModel& model, int first)
 {
     int characters = 0;
-    for (int row = 0; row < kScreenRows && row < model.rowCount(); ++row) {
+    for (int row = first; row < first + kScreenRows && row < model.rowCount(); ++row) {
         for (int column = 0; column < model.columnCount(); ++column) {
             characters += model.index(row, column).data().toString().size();
         }
     }
     return characters;
+}
+
+// The first screen, and the last one, after a jump to the last row.
+int showScreen(const QAbstractItemModel& model)
+{
+    return showRows(model, 0);
+}
+
+int showLastScreen(const QAbstractItemModel& model)
+{
+    return showRows(model, std::max(0, model.rowCount() - kScreenRows));
 }
 
 // A hand-written statement, prepared and run; its rows read by `read`.
@@ -240,6 +253,15 @@ void measure(Book& b)
         bench::report(name, screen, screenBaseline);
         bench::report("whole opening (figures, labels, first screen)", open, openBaseline);
         std::printf("memory opening the browser adds: %.0f kB\n", added * 1024);
+
+        // The jump from a list showing its first screen: each showing of the first screen
+        // builds the list anew, so the next jump finds only the first page held.
+        b.firstScreen(range);
+        const auto [jump, firstScreen] =
+            bench::sideBySide([&] { showLastScreen(b.browser->movements()); },
+                              [&] { b.firstScreen(range); }, kRounds);
+        bench::report("jump to the last row vs. the first screen", jump, firstScreen);
+        std::printf("goal: ratio <= 1.50\n");
     }
 
     // For comparison: the whole period read at once, as a list held in memory would.

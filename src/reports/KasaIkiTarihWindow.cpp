@@ -81,7 +81,7 @@ TkasaikitarihF::TkasaikitarihF(TwoDateBrowser& browser) : browser_(browser)
     layout->addWidget(new OutdatedFiguresBar(
         browser_.figuresAge(), [this] { guarded([this] { browser_.rebuild(); }); }, central));
 
-    // The movements, read-only, a page at a time as the grid scrolls.
+    // The movements, read-only: the grid knows them all and reads the pages it shows.
     movementGrid = makeListGrid(QStringLiteral("DBGrid1"), QStringLiteral("Kasa Hareketleri"), 22);
     auto* colours = new SideColours(this);
     colours->setSourceModel(&browser_.movements());

@@ -76,8 +76,8 @@ TwoDateBrowser::Labels TwoDateBrowser::labels(const QLocale& locale) const
 
 bool TwoDateBrowser::openMovement(int row)
 {
-    const PeriodMovement* movement = movements_.movement(row);
-    if (movement == nullptr || movement->nid <= 0) {
+    const std::optional<PeriodMovement> movement = movements_.movement(row);
+    if (!movement || movement->nid <= 0) {
         return false;
     }
     return ledger_.locateMovement(movement->day, movement->nid);

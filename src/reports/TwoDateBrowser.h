@@ -49,9 +49,9 @@ public:
 
     // Builds the browser for `range`; `currencyText` is the text of the two-date window's
     // currency box, as the title shows it. The figures come from the per-day totals, the list
-    // reads its first page, and the period movement query ikitarihQuery takes the range, to
-    // be read when a report needs it. The ledger's own figures stay the shown day's. Throws
-    // Error; the browser keeps its last build then.
+    // counts its rows by day from them and reads its first page, and the period movement
+    // query ikitarihQuery takes the range, to be read when a report needs it. The ledger's
+    // own figures stay the shown day's. Throws Error; the browser keeps its last build then.
     void ikitariharasitablo(const TwoDateRange& range, const QString& currencyText);
 
     // The last build again, for the book as it is now ("Yeniden Hesapla"). Throws Error.

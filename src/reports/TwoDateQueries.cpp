@@ -49,14 +49,48 @@ Statement twoDateMovementsStatement(const TwoDateRange& range)
 Statement twoDateMovementsPage(const TwoDateRange& range, const QDate& afterDay, qint64 afterNid,
                                int count)
 {
-    Statement page = withCondition(kMovementsHead, range, {});
-    if (afterDay.isValid()) {
-        page.sql += QStringLiteral("AND (islem_tarihi, nid) > (?, ?) ");
-        page.values << afterDay << afterNid;
+    Statement page;
+    if (afterDay.isValid() && afterDay >= range.first) {
+        // The movement before the page is the page's lower bound: the index seeks straight to
+        // it, where the range's first day as a bound beside it would have every page scan the
+        // range from its start.
+        page.sql = kMovementsHead + QStringLiteral("WHERE ");
+        if (!range.currency.isEmpty()) {
+            page.sql += QStringLiteral("doviz_cinsi = ? AND ");
+            page.values << range.currency;
+        }
+        page.sql += QStringLiteral("islem_tarihi <= ? AND (islem_tarihi, nid) > (?, ?) ");
+        page.values << range.last << afterDay << afterNid;
+    } else {
+        page = withCondition(kMovementsHead, range, {});
+        if (afterDay.isValid()) {
+            page.sql += QStringLiteral("AND (islem_tarihi, nid) > (?, ?) ");
+            page.values << afterDay << afterNid;
+        }
     }
     page.sql += QStringLiteral("ORDER BY islem_tarihi, nid LIMIT ?");
     page.values << count;
     return page;
+}
+
+Statement twoDateDayCountsStatement(const TwoDateRange& range)
+{
+    return withCondition(
+        QStringLiteral("SELECT islem_tarihi, CAST(SUM(adet) AS BIGINT) AS adet FROM nakit_gunluk "),
+        range, QStringLiteral("GROUP BY islem_tarihi ORDER BY islem_tarihi"));
+}
+
+Statement dayMovementNidStatement(const QString& currency, const QDate& day, int offset)
+{
+    // The day as one value, so the index hands its movements over in nid order.
+    if (currency.isEmpty()) {
+        return {QStringLiteral("SELECT nid FROM nakit WHERE islem_tarihi = ? "
+                               "ORDER BY nid LIMIT 1 OFFSET ?"),
+                {day, offset}};
+    }
+    return {QStringLiteral("SELECT nid FROM nakit WHERE doviz_cinsi = ? AND islem_tarihi = ? "
+                           "ORDER BY nid LIMIT 1 OFFSET ?"),
+            {currency, day, offset}};
 }
 
 Statement twoDateSumsStatement(const TwoDateRange& range)

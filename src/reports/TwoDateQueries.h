@@ -44,6 +44,13 @@ Statement twoDateMovementsStatement(const TwoDateRange& range);
 // one ended, so reading a page costs what its rows cost, however long the range.
 Statement twoDateMovementsPage(const TwoDateRange& range, const QDate& afterDay, qint64 afterNid,
                                int count);
+// The days of the range that have movements, each with how many (islem_tarihi, adet), in
+// date order, from the per-day totals: a row number of the browser's list maps to its day
+// through them, at the cost of the days, not of the movements.
+Statement twoDateDayCountsStatement(const TwoDateRange& range);
+// The nid of the movement `offset` places (from 0) into a day's movements of `currency`
+// (every currency when empty) in nid order, read on the index of the day.
+Statement dayMovementNidStatement(const QString& currency, const QDate& day, int offset);
 // Money in and money out of the range in kuruş (BorcKurus, AlacakKurus; empty without
 // movements), from the per-day totals: each day's sum rounded to kuruş, so the figures cost
 // what the number of days costs.

@@ -84,6 +84,25 @@ TEST_F(DetayWindowTest, ListsTheGroupsMovementsWithItsTotal)
     EXPECT_EQ(labelText("gelirdetayF", "Label2"), QStringLiteral("100,00"));
 }
 
+// A long detail holds its whole group: Ctrl+End reaches the group's last movement at once.
+TEST_F(DetayWindowTest, ALongDetailReachesItsLastRowAtOnce)
+{
+    execute(kBook, {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                   "FROM n WHERE i < 3000) "
+                                   "INSERT INTO nakit (islem_tarihi, doviz_cinsi, borc_tutar, "
+                                   "doviz_kuru, neden, aciklama) "
+                                   "SELECT '2021-12-0' || (1 + i % 9), 'TL', i, 1, 'Satış', "
+                                   "'Satış ' || i FROM n")});
+    showSales();
+    QTableView* view = detailGrid();
+    ASSERT_EQ(view->model()->rowCount(), 3002);
+    QCoreApplication::processEvents();
+    clickRow(view, 0);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view->currentIndex().row(), 3001);
+    EXPECT_EQ(view->model()->index(3001, 1).data(), QStringLiteral("Satış 2996"));
+}
+
 // The row commands find the movement in the ledger first: its day, then its row in the
 // ledger's currency (TL here); a movement the ledger does not hold gets nothing.
 TEST_F(DetayWindowTest, RowCommandsGoThroughTheLedger)

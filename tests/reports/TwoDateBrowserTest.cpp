@@ -1,10 +1,9 @@
 // The two-date range over a real cash book: which movements the browser and the period
-
-#include "data/Money.h"
-// reports list, the figures and their texts, the list read a page at a time, and opening a
-// listed movement through the ledger.
+// reports list, the figures and their texts, any row of the list read where it stands, and
+// opening a listed movement through the ledger.
 #include "reports/TwoDateBrowser.h"
 
+#include "data/Money.h"
 #include "data/Session.h"
 #include "ledger/LedgerTexts.h"
 #include "reports/LedgerReports.h"
@@ -12,9 +11,11 @@
 #include "ledger/LedgerFixture.h"
 #include "support/TurkishLocale.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <random>
 
 namespace tamevo::test {
 
@@ -51,16 +52,38 @@ protected:
         return insert.lastInsertId().toLongLong();
     }
 
-    // Every movement of the browser's list, read to its end as the grid scrolls.
+    // Every movement of the browser's list, row by row.
     QList<qint64> listed()
     {
-        PeriodMovementsModel& model = browser->movements();
-        while (model.canFetchMore()) {
-            model.fetchMore();
-        }
+        const PeriodMovementsModel& model = browser->movements();
         QList<qint64> nids;
         for (int row = 0; row < model.rowCount(); ++row) {
-            nids << model.movement(row)->nid;
+            const std::optional<PeriodMovement> movement = model.movement(row);
+            nids << (movement ? movement->nid : 0);
+        }
+        return nids;
+    }
+
+    // The movements of a range by a plain statement, in the list's order; their days into
+    // `days` when given.
+    QList<qint64> selected(const TwoDateRange& range, QStringList* days = nullptr)
+    {
+        QSqlQuery query(session.kasaConnection.database());
+        query.prepare(
+            QStringLiteral("SELECT nid, islem_tarihi FROM nakit WHERE islem_tarihi >= ? AND "
+                           "islem_tarihi <= ? AND (doviz_cinsi = ? OR ?) "
+                           "ORDER BY islem_tarihi, nid"));
+        query.addBindValue(range.first.toString(Qt::ISODate));
+        query.addBindValue(range.last.toString(Qt::ISODate));
+        query.addBindValue(range.currency);
+        query.addBindValue(range.currency.isEmpty());
+        EXPECT_TRUE(query.exec());
+        QList<qint64> nids;
+        while (query.next()) {
+            nids << query.value(0).toLongLong();
+            if (days != nullptr) {
+                *days << query.value(1).toString();
+            }
         }
         return nids;
     }
@@ -163,9 +186,10 @@ TEST_F(TwoDateBrowserTest, LabelsShowTheRangeAndItsFigures)
     EXPECT_EQ(labels.closing, QStringLiteral("1.234,50"));
 }
 
-// The list reads a page at a time in the order of day and nid, and its figures, counted in
-// kuruş over the days, are exactly the sums of its rows, also after a movement changes.
-TEST_F(TwoDateBrowserTest, ListReadsPagesAndFiguresEqualTheSumOfItsRows)
+// The list knows all its rows at once, in the order of day and nid, and its figures,
+// counted in kuruş over the days, are exactly the sums of its rows, also after a movement
+// changes.
+TEST_F(TwoDateBrowserTest, ListFiguresEqualTheSumOfItsRows)
 {
     const int count = 2 * PeriodMovementsModel::kPageSize + 37;
     QSqlDatabase db = session.kasaConnection.database();
@@ -184,25 +208,16 @@ TEST_F(TwoDateBrowserTest, ListReadsPagesAndFiguresEqualTheSumOfItsRows)
     const TwoDateRange range{QStringLiteral("TL"), {2021, 4, 1}, {2021, 4, 30}};
     browser->ikitariharasitablo(range, QStringLiteral("TL"));
 
-    PeriodMovementsModel& model = browser->movements();
-    EXPECT_EQ(model.rowCount(), PeriodMovementsModel::kPageSize);
-    EXPECT_TRUE(model.canFetchMore());
-    model.fetchMore();
-    EXPECT_EQ(model.rowCount(), 2 * PeriodMovementsModel::kPageSize);
-    ASSERT_EQ(listed().size(), count);
-    EXPECT_FALSE(model.canFetchMore());
-
+    const PeriodMovementsModel& model = browser->movements();
+    EXPECT_EQ(model.rowCount(), count);
     const auto expectSums = [&] {
+        ASSERT_EQ(listed(), selected(range));
         Money in;
         Money out;
         for (int row = 0; row < model.rowCount(); ++row) {
-            const PeriodMovement& m = *model.movement(row);
+            const PeriodMovement m = *model.movement(row);
             in += Money::fromStored(m.in);
             out += Money::fromStored(m.out);
-            if (row > 0) {
-                const PeriodMovement& before = *model.movement(row - 1);
-                EXPECT_TRUE(before.day < m.day || (before.day == m.day && before.nid < m.nid));
-            }
         }
         EXPECT_EQ(browser->figures().in, in);
         EXPECT_EQ(browser->figures().out, out);
@@ -211,8 +226,127 @@ TEST_F(TwoDateBrowserTest, ListReadsPagesAndFiguresEqualTheSumOfItsRows)
 
     execute(bookFile(), {QStringLiteral("UPDATE nakit SET borc_tutar = 1000.01 WHERE nid = 2")});
     browser->ikitariharasitablo(range, QStringLiteral("TL"));
-    ASSERT_EQ(listed().size(), count);
     expectSums();
+}
+
+// Any row, reached without reading the rows before it, is the movement a plain ordered
+// statement gives at that place: the first and the last, both sides of every day's
+// boundary, the pages of a day with many movements, read from the end backwards, by jumps
+// and from the start; under "Hepsi" and in one currency. However many pages were read,
+// only a few are held.
+TEST_F(TwoDateBrowserTest, AnyRowIsTheMovementAtItsPlace)
+{
+    // 1,500 movements in two currencies, most on 5 June, a few on each other day from 1 to
+    // 9 June, some just outside the range; the nids run across the days.
+    execute(bookFile(),
+            {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < 1500) "
+                            "INSERT INTO nakit (islem_tarihi, doviz_cinsi, borc_tutar, "
+                            "alacak_tutar, doviz_kuru, aciklama) "
+                            "SELECT CASE WHEN i % 50 = 1 THEN '2021-05-31' "
+                            "WHEN i % 50 = 2 THEN '2021-06-10' "
+                            "WHEN i % 7 = 0 THEN '2021-06-0' || (1 + (i / 7) % 9) "
+                            "ELSE '2021-06-05' END, "
+                            "CASE WHEN i % 3 = 0 THEN 'USD' ELSE 'TL' END, "
+                            "CASE WHEN i % 4 <> 0 THEN i END, CASE WHEN i % 4 = 0 THEN i END, "
+                            "1, 'Hareket ' || i FROM n")});
+    const PeriodMovementsModel& model = browser->movements();
+    for (const QString& currency : {QString(), QStringLiteral("TL")}) {
+        SCOPED_TRACE(currency.toStdString());
+        const TwoDateRange range{currency, {2021, 6, 1}, {2021, 6, 9}};
+        QStringList days;
+        const QList<qint64> expected = selected(range, &days);
+        ASSERT_GT(expected.size(), 5 * PeriodMovementsModel::kPageSize);
+
+        QList<int> rows{0, 1, int(expected.size()) - 2, int(expected.size()) - 1};
+        for (int row = 1; row < expected.size(); ++row) {
+            if (row % 97 == 0 || row % PeriodMovementsModel::kPageSize == 0 ||
+                days[row] != days[row - 1]) {
+                rows << row - 1 << row;
+            }
+        }
+        const auto expectRows = [&](const QList<int>& order) {
+            for (int row : order) {
+                const std::optional<PeriodMovement> movement = model.movement(row);
+                ASSERT_TRUE(movement) << row;
+                ASSERT_EQ(movement->nid, expected[row]) << row;
+            }
+        };
+
+        browser->ikitariharasitablo(range, currency);
+        EXPECT_EQ(model.rowCount(), expected.size());
+        QList<int> backwards = rows;
+        std::sort(backwards.begin(), backwards.end(), std::greater<>());
+        expectRows(backwards);
+        browser->ikitariharasitablo(range, currency);
+        QList<int> jumps = rows;
+        std::shuffle(jumps.begin(), jumps.end(), std::mt19937(2021));
+        expectRows(jumps);
+        browser->ikitariharasitablo(range, currency);
+        EXPECT_EQ(listed(), expected);
+        EXPECT_LE(model.pagesHeld(), PeriodMovementsModel::kPagesKept);
+        EXPECT_FALSE(model.movement(int(expected.size())));
+    }
+}
+
+// A list older than the book shows each movement among its own day's rows: with most of a
+// day's movements deleted since the build, the rows they filled stay empty, whether reached
+// by a jump or from the page before, and the next day's rows stand where they stood; a
+// rebuild counts again.
+TEST_F(TwoDateBrowserTest, AnOlderListKeepsEachMovementInItsDay)
+{
+    // 300 movements on each of two days.
+    execute(bookFile(),
+            {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < 600) "
+                            "INSERT INTO nakit (islem_tarihi, doviz_cinsi, borc_tutar, doviz_kuru) "
+                            "SELECT CASE WHEN i % 2 = 0 THEN '2021-02-01' ELSE '2021-02-02' END, "
+                            "'TL', i, 1 FROM n")});
+    const QList<qint64> first = selected({{}, {2021, 2, 1}, {2021, 2, 1}});
+    const QList<qint64> second = selected({{}, {2021, 2, 2}, {2021, 2, 2}});
+    ASSERT_EQ(first.size(), 3 * PeriodMovementsModel::kPageSize);
+    const TwoDateRange range{QStringLiteral("TL"), {2021, 2, 1}, {2021, 2, 2}};
+    browser->ikitariharasitablo(range, QStringLiteral("TL"));
+    const PeriodMovementsModel& model = browser->movements();
+    execute(bookFile(), {QStringLiteral("DELETE FROM nakit WHERE islem_tarihi = '2021-02-01' "
+                                        "AND nid > %1")
+                             .arg(first[9])});
+
+    for (int row : {250, 199, 150}) {
+        EXPECT_FALSE(model.movement(row)) << row;
+    }
+    EXPECT_FALSE(model.index(250, PeriodMovementsModel::Aciklama).data().isValid());
+    EXPECT_EQ(model.movement(300)->nid, second[0]);
+    EXPECT_EQ(model.movement(599)->nid, second[299]);
+
+    browser->rebuild();
+    EXPECT_EQ(listed(), first.mid(0, 10) + second);
+}
+
+// A page the database refuses leaves its rows empty and shows the engine's message once,
+// after the grid has drawn; the next build reads again.
+TEST_F(TwoDateBrowserTest, ARefusedPageIsShownOnce)
+{
+    execute(bookFile(),
+            {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < 200) "
+                            "INSERT INTO nakit (islem_tarihi, doviz_cinsi, borc_tutar, doviz_kuru, "
+                            "aciklama) SELECT '2021-02-01', 'TL', i, 1, 'Hareket' FROM n")});
+    const TwoDateRange range{QStringLiteral("TL"), {2021, 2, 1}, {2021, 2, 1}};
+    browser->ikitariharasitablo(range, QStringLiteral("TL"));
+    const PeriodMovementsModel& model = browser->movements();
+    execute(bookFile(), {QStringLiteral("ALTER TABLE nakit RENAME TO nakit_eski")});
+
+    const int last = model.rowCount() - 1;
+    EXPECT_EQ(model.index(0, PeriodMovementsModel::Aciklama).data(), QStringLiteral("Hareket"));
+    EXPECT_FALSE(model.index(last, PeriodMovementsModel::Aciklama).data().isValid());
+    EXPECT_FALSE(model.index(last - 1, PeriodMovementsModel::Aciklama).data().isValid());
+    dialogs().expectError(QStringLiteral("nakit"));
+    QCoreApplication::processEvents();
+
+    execute(bookFile(), {QStringLiteral("ALTER TABLE nakit_eski RENAME TO nakit")});
+    browser->rebuild();
+    EXPECT_EQ(model.index(last, PeriodMovementsModel::Aciklama).data(), QStringLiteral("Hareket"));
 }
 
 // A listed movement opens through the ledger when the ledger's lists hold it: in the

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QTableWidget>
 
@@ -433,33 +434,66 @@ TEST_F(TwoDateWindowTest, BrowserShowsTheRangeAndItsFigures)
     EXPECT_EQ(browserGrid()->model()->rowCount(), 0);
 }
 
-// The grid reads its rows as the user scrolls down, not the whole period at once.
-TEST_F(TwoDateWindowTest, GridReadsFurtherRowsAsItScrolls)
+// Over 100,000 movements the grid knows every row from the start: Page Down moves a page to
+// the row at that place, Ctrl+End reaches the last movement of the range, and the scroll bar
+// dragged to its end shows the last row.
+TEST_F(TwoDateWindowTest, GridReachesAnyRowOfALongPeriod)
 {
-    QStringList inserts;
-    for (int i = 1; i <= 250; ++i) {
-        inserts << QStringLiteral(
-                       "INSERT INTO nakit (islem_tarihi, doviz_cinsi, borc_tutar, "
-                       "doviz_kuru, aciklama) VALUES ('%1', 'TL', %2, 1, 'Hareket %2')")
-                       .arg(QDate(2021, 1, 6).addDays(i % 20).toString(Qt::ISODate))
-                       .arg(i);
-    }
-    execute(QStringLiteral("Data/K012021.mdb"), inserts);
-    openBrowser(QStringLiteral("TL"));
+    // Nine days of March, the nids running across the days.
+    const int total = 100000;
+    execute(QStringLiteral("Data/K012021.mdb"),
+            {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < %1) "
+                            "INSERT INTO nakit (islem_tarihi, doviz_cinsi, borc_tutar, "
+                            "doviz_kuru, aciklama) SELECT '2021-03-0' || (1 + i % 9), 'TL', i, 1, "
+                            "'Hareket ' || i FROM n")
+                 .arg(total)});
+    // The description at a place of the range, by a plain statement.
+    const auto describedAt = [this](int row) {
+        return queryValue(
+            QStringLiteral("Data/K012021.mdb"),
+            QStringLiteral("SELECT aciklama FROM nakit WHERE doviz_cinsi = 'TL' "
+                           "AND islem_tarihi >= '2021-03-01' AND islem_tarihi <= "
+                           "'2021-03-31' ORDER BY islem_tarihi, nid LIMIT 1 OFFSET %1")
+                .arg(row));
+    };
+    click(control<QAbstractButton>("kasaRF", "JvXPButton7"));
+    pickRange(QStringLiteral("TL"), {2021, 3, 1}, {2021, 3, 31});
+    pressTwoDateButton();
+    ASSERT_TRUE(isShown("kasaikitarihF"));
     QTableView* grid = browserGrid();
-    const int total = 254;  // the 250 and four of the fixture's in the range
-    ASSERT_LT(grid->model()->rowCount(), total);
+    QAbstractItemModel* model = grid->model();
+    ASSERT_EQ(model->rowCount(), total);
     // The grid lays itself out in the event loop, as it does on screen.
     QCoreApplication::processEvents();
+    const auto shown = [grid](int row) {
+        const int top = grid->rowViewportPosition(row);
+        return top >= 0 && top < grid->viewport()->height();
+    };
     clickRow(grid, 0);
-    int before = 0;
-    while (grid->model()->rowCount() > before) {
-        before = grid->model()->rowCount();
-        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-        QCoreApplication::processEvents();
-    }
-    EXPECT_EQ(grid->model()->rowCount(), total);
-    EXPECT_EQ(grid->model()->index(total - 1, 1).data(), QStringLiteral("Kira ödemesi"));
+    EXPECT_FALSE(shown(total - 1));
+
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    const int page = grid->currentIndex().row();
+    const int rowsShown = grid->viewport()->height() / grid->rowHeight(0);
+    EXPECT_GT(rowsShown, 5);
+    EXPECT_NEAR(page, rowsShown, 2);
+    EXPECT_EQ(model->index(page, 1).data(), describedAt(page));
+
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->currentIndex().row(), total - 1);
+    EXPECT_TRUE(shown(total - 1));
+    EXPECT_EQ(model->index(total - 1, 1).data(), describedAt(total - 1));
+    EXPECT_EQ(model->index(total - 1, 1).data(), QStringLiteral("Hareket 99998"));
+
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown(total - 1));
+    grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown(total - 1));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
 }
 
 // A movement opened from the browser is edited in the movement window; after "SAKLA" the
