@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace tamevo {
 
 namespace {
@@ -99,10 +101,10 @@ std::unique_ptr<Progress> restoreProgress()
     return dialogs().startProgress(QStringLiteral("Yedekten Geri Yükleniyor"), false);
 }
 
-// Unpacks the archives, checks every database and puts them all in place as one step, under
-// the restore journal: a stop at any moment is finished or taken back at the next start.
-void restoreTogether(RestoreJournal& journal, const std::vector<ZipExtraction*>& extractions,
-                     Progress& progress)
+// Unpacks the archives beside their targets under the restore journal and checks every
+// database; nothing is replaced yet.
+void unpackChecked(RestoreJournal& journal, const std::vector<ZipExtraction*>& extractions,
+                   Progress& progress)
 {
     journal.unpacking({extractions.begin(), extractions.end()});
     for (ZipExtraction* extraction : extractions) {
@@ -111,39 +113,67 @@ void restoreTogether(RestoreJournal& journal, const std::vector<ZipExtraction*>&
     for (const ZipExtraction* extraction : extractions) {
         checkRestoredDatabases(*extraction, progress);
     }
+}
+
+// Puts every unpacked file in place as one step, under the restore journal: a stop at any
+// moment is finished or taken back at the next start.
+void putInPlace(RestoreJournal& journal, const std::vector<ZipExtraction*>& extractions,
+                Progress& progress)
+{
     progress.report(0, 0, QStringLiteral("Dosyalar yerine konuyor"));
     ZipExtraction::replaceTogether(extractions, kStaleCompanions, &journal);
 }
 
-// The databases of `folder` matching `wildcard`, each copied as it is at one moment into
-// `into` and checked: the archive's entries (name, copy). A save of another copy of the
-// program waits for the copy or goes on before it, and never shows half in it. Throws Error
-// naming a database that cannot be copied whole or fails the check.
-// `progress` is told the database it is on; a cancel there ends the backup before any archive.
-// `leftOut` names a database that is not taken (the general database, when the server has it).
-QList<QPair<QString, QString>> databaseSnapshots(const QString& folder, const QString& wildcard,
-                                                 const QString& into, Progress& progress,
-                                                 const QString& leftOut = {})
+// Makes a folder with its parents. Throws Error naming it.
+void makeFolder(const QString& folder)
 {
-    if (!QDir().mkpath(into)) {
-        throw Error(QStringLiteral("%1 oluşturulamadı.").arg(QDir::toNativeSeparators(into)));
+    if (!QDir().mkpath(folder)) {
+        throw Error(QStringLiteral("%1 oluşturulamadı.").arg(QDir::toNativeSeparators(folder)));
     }
+}
+
+// What a copy of the databases does with one that cannot be copied whole: a backup refuses
+// it and writes no archive; the copy a restore keeps of what it replaces takes the file as it
+// is, so a damaged database can still be replaced by its backup.
+enum class DamagedDatabase { Refuse, KeepAsItIs };
+
+// The databases `names` of `folder`, each copied as it is at one moment into `into` and
+// checked: the archive's entries (name, copy). A save of another copy of the program waits
+// for the copy or goes on before it, and never shows half in it. Throws Error naming a
+// database that cannot be copied whole or fails the check (unless `damaged` keeps it as it
+// is). `progress` is told the database it is on; a cancel there ends the backup before any
+// archive.
+QList<QPair<QString, QString>> databaseSnapshots(const QString& folder, const QStringList& names,
+                                                 const QString& into, Progress& progress,
+                                                 DamagedDatabase damaged = DamagedDatabase::Refuse)
+{
+    makeFolder(into);
     QList<QPair<QString, QString>> entries;
-    QStringList names = ZipArchive::matchingFiles(folder, wildcard);
-    names.removeIf([&leftOut](const QString& name) {
-        return !leftOut.isEmpty() && name.compare(leftOut, Qt::CaseInsensitive) == 0;
-    });
     for (const QString& name : names) {
         progress.step(entries.size(), names.size(), QStringLiteral("%1 kopyalanıyor").arg(name));
+        const QString source = QDir(folder).filePath(name);
         const QString copy = QDir(into).filePath(name);
         try {
-            snapshotDatabase(QDir(folder).filePath(name), copy);
+            snapshotDatabase(source, copy);
         } catch (const Error& error) {
-            throw Error(backupDatabaseRefusedMessage(name, error.text()));
+            if (damaged == DamagedDatabase::Refuse || !QFile::copy(source, copy)) {
+                throw Error(backupDatabaseRefusedMessage(name, error.text()));
+            }
         }
         entries.append({name, copy});
     }
     return entries;
+}
+
+// The databases of `folder` whose name matches `wildcard`, but for `leftOut` (the general
+// database, when the server has it).
+QStringList databasesOf(const QString& folder, const QString& wildcard, const QString& leftOut = {})
+{
+    QStringList names = ZipArchive::matchingFiles(folder, wildcard);
+    names.removeIf([&leftOut](const QString& name) {
+        return !leftOut.isEmpty() && name.compare(leftOut, Qt::CaseInsensitive) == 0;
+    });
+    return names;
 }
 
 // The folder the copies are made in, removed with everything in it after the backup.
@@ -214,6 +244,33 @@ QStringList serverBookYearSchemas(QSqlDatabase& db, const QString& code)
     return schemas;
 }
 
+// The years `schemas` of the server copied out into `into` under the names of their local
+// files (from the template, as a desk's files are made), read in whatever transaction `db`
+// has open: the archive's entries (name, copy). Throws Error naming a year that cannot be
+// copied whole.
+QList<QPair<QString, QString>> serverYearCopies(QSqlDatabase& db, const QStringList& schemas,
+                                                const QString& into, Progress& progress)
+{
+    const QString templatePath = GetPathPath() + QStringLiteral("Kasa.mdb");
+    if (!QFileInfo(templatePath).isFile()) {
+        throw ValidationError(kTemplateMissing);
+    }
+    makeFolder(into);
+    QList<QPair<QString, QString>> copies;
+    for (const QString& schema : schemas) {
+        const QString name = yearFileName(schema);
+        progress.step(copies.size(), schemas.size(), QStringLiteral("%1 kopyalanıyor").arg(name));
+        const QString copy = QDir(into).filePath(name);
+        try {
+            copyServerToFile(db, schema, copy, templatePath);
+        } catch (const Error& error) {
+            throw Error(backupDatabaseRefusedMessage(name, error.text()));
+        }
+        copies.append({name, copy});
+    }
+    return copies;
+}
+
 // The databases of a backup from the server, all read in one snapshot (one REPEATABLE READ
 // READ ONLY transaction over every schema): the years of `code` (of every book when empty)
 // into `into` under the names of their local files, and, with `generalInto`, the general
@@ -223,33 +280,14 @@ std::pair<QList<QPair<QString, QString>>, QList<QPair<QString, QString>>> server
     const ServerSettings& server, const QString& code, const QString& into,
     const QString& generalInto, Progress& progress)
 {
-    const QString templatePath = GetPathPath() + QStringLiteral("Kasa.mdb");
-    if (!QFileInfo(templatePath).isFile()) {
-        throw ValidationError(kTemplateMissing);
-    }
-    for (const QString& folder : {into, generalInto}) {
-        if (!folder.isEmpty() && !QDir().mkpath(folder)) {
-            throw Error(QStringLiteral("%1 oluşturulamadı.").arg(QDir::toNativeSeparators(folder)));
-        }
-    }
     ServerCommandConnection connection(server);
     QSqlDatabase& db = connection.db();
     Transaction snapshot(db, Transaction::Mode::Snapshot);
-    const QStringList schemas = serverBookYearSchemas(db, code);
-    QList<QPair<QString, QString>> data;
-    for (const QString& schema : schemas) {
-        const QString name = yearFileName(schema);
-        progress.step(data.size(), schemas.size(), QStringLiteral("%1 kopyalanıyor").arg(name));
-        const QString copy = QDir(into).filePath(name);
-        try {
-            copyServerToFile(db, schema, copy, templatePath);
-        } catch (const Error& error) {
-            throw Error(backupDatabaseRefusedMessage(name, error.text()));
-        }
-        data.append({name, copy});
-    }
+    const QList<QPair<QString, QString>> data =
+        serverYearCopies(db, serverBookYearSchemas(db, code), into, progress);
     QList<QPair<QString, QString>> general;
     if (!generalInto.isEmpty()) {
+        makeFolder(generalInto);
         const QString name = QStringLiteral("Genel.mdb");
         progress.report(0, 0, QStringLiteral("%1 kopyalanıyor").arg(name));
         const QString copy = QDir(generalInto).filePath(name);
@@ -316,12 +354,17 @@ QList<QPair<QString, QString>> unpackForServer(const QString& archive, const QSt
 
 // Loads unpacked databases into the server in one transaction: every book's year replaced,
 // then the general schema's rows. A failure anywhere leaves the server as it was, never some
-// years of the backup beside others of before.
+// years of the backup beside others of before. `beforeReplacing`, when given, runs first in
+// the same transaction.
 void loadIntoServer(const ServerSettings& server, const QList<QPair<QString, QString>>& years,
-                    const QString& general, Progress& progress)
+                    const QString& general, Progress& progress,
+                    const std::function<void(QSqlDatabase&)>& beforeReplacing = {})
 {
     ServerCommandConnection connection(server);
     Transaction whole(connection.db());
+    if (beforeReplacing) {
+        beforeReplacing(connection.db());
+    }
     for (const auto& [file, schema] : years) {
         progress.report(0, 0, QStringLiteral("%1 yükleniyor").arg(schema));
         replaceServerFromFile(file, connection.db(), schema);
@@ -338,17 +381,110 @@ void loadIntoServer(const ServerSettings& server, const QList<QPair<QString, QSt
     }
 }
 
-void reopen(Connection& connection, const QString& connectionString)
+// Keeps the other desks from changing the years `schemas` until the transaction of `db`
+// ends: their saves wait meanwhile, so a copy read now holds every save made before, and a
+// save that waited goes into the year as it stands after.
+void holdBookYears(QSqlDatabase& db, const QStringList& schemas)
 {
-    if (connection.isOpen()) {
-        return;
+    QSqlQuery query(db);
+    for (const QString& schema : schemas) {
+        QStringList tables;
+        for (const char* table : {"firma", "nakit", "resimnakit", "nakit_gecmis"}) {
+            tables << quotedIdentifier(schema) + QLatin1Char('.') + QLatin1String(table);
+        }
+        if (!query.exec(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE")
+                            .arg(tables.join(QStringLiteral(", "))))) {
+            throwStatementError(query);
+        }
     }
-    connection.setConnectionString(connectionString);
-    enterProgramFolder();
-    connection.open();
+}
+
+// What a single restore puts in place, from the names of the archive's files.
+SingleRestore describeRestore(const QStringList& fileNames, const QDateTime& backupTime)
+{
+    SingleRestore restore;
+    for (const QString& name : fileNames) {
+        if (const auto bookYear = bookYearOf(name)) {
+            restore.years[bookYear->first].append(bookYear->second);
+        } else {
+            restore.otherFiles << name;
+        }
+    }
+    if (restore.years.isEmpty() && restore.otherFiles.isEmpty()) {
+        throw ValidationError(kNothingToRestore);
+    }
+    for (QList<int>& years : restore.years) {
+        std::sort(years.begin(), years.end());
+    }
+    restore.backupTime = backupTime;
+    return restore;
+}
+
+// Where a restore keeps the copy of what it replaces: the backup folder, under the codes of
+// the books restored, "GeriYuklemeOncesi" and the moment of the restore; a number follows
+// when a copy of the same second is there, so no copy is ever written over.
+QString safetyCopyPath(const QStringList& codes, const QDateTime& at)
+{
+    const QString folder = defaultBackupFolder();
+    makeFolder(folder);
+    const QString base =
+        QStringList(codes + QStringList{QStringLiteral("GeriYuklemeOncesi"), backupStamp(at.date()),
+                                        at.toString(QStringLiteral("HH_mm_ss"))})
+            .join(QLatin1Char('_'));
+    QString path = folder + base + QStringLiteral(".ydk");
+    for (int n = 2; QFileInfo::exists(path); ++n) {
+        path = folder + base + QStringLiteral("_%1.ydk").arg(n);
+    }
+    return path;
 }
 
 }  // namespace
+
+QString singleRestoreDoneMessage(const SingleRestore& restore)
+{
+    const QStringList codes = restore.years.keys();
+    QStringList quoted;
+    for (const QString& code : codes) {
+        quoted << QLatin1Char('"') + code + QLatin1Char('"');
+    }
+    QStringList lines;
+    if (codes.isEmpty()) {
+        lines << QStringLiteral("Geri yükleme işlemi");
+    } else if (codes.size() == 1) {
+        lines << QStringLiteral("%1 kodlu firmanın geri yükleme işlemi").arg(quoted.first());
+    } else {
+        lines << QStringLiteral("%1 kodlu firmaların geri yükleme işlemi")
+                     .arg(quoted.join(QStringLiteral(", ")));
+    }
+    lines << QStringLiteral("başarılı bir şekilde gerçekleştirildi.");
+    QStringList years;
+    for (const QString& code : codes) {
+        QStringList numbers;
+        for (const int year : restore.years.value(code)) {
+            numbers << QString::number(year);
+        }
+        years << (codes.size() > 1 ? code + QLatin1Char(' ') : QString()) +
+                     numbers.join(QStringLiteral(", "));
+    }
+    if (!years.isEmpty()) {
+        lines << QStringLiteral("Geri yüklenen yıllar: %1").arg(years.join(QStringLiteral("; ")));
+    }
+    if (!restore.otherFiles.isEmpty()) {
+        lines << QStringLiteral("Geri yüklenen diğer dosyalar: %1")
+                     .arg(restore.otherFiles.join(QStringLiteral(", ")));
+    }
+    lines << QStringLiteral("Yedeğin tarihi: %1")
+                 .arg(restore.backupTime.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    if (restore.safetyCopy.isEmpty()) {
+        lines << QStringLiteral(
+            "Yerine konan bilgi olmadığından geri yükleme öncesi yedeği "
+            "alınmadı.");
+    } else {
+        lines << QStringLiteral("Geri yüklemeden önceki bilgilerin yedeği:")
+              << QDir::toNativeSeparators(restore.safetyCopy);
+    }
+    return lines.join(QStringLiteral("\n\r"));
+}
 
 QString singleBackupDoneMessage(const QString& code)
 {
@@ -391,14 +527,6 @@ QString notABookYearMessage(const QString& fileName)
         .arg(fileName);
 }
 
-QString openCashBookRestoreMessage(const QString& path)
-{
-    return QStringLiteral(
-               "%1 dosyası açık olan kasaya ait; geri yükleme yapılmadı.\n\rÖnce kasayı "
-               "kapatın.")
-        .arg(QDir::toNativeSeparators(path));
-}
-
 Backups::Backups(Session& session) : session_(session) {}
 
 void Backups::writeBackupPair(const QString& path)
@@ -415,13 +543,15 @@ void Backups::writeBackupPair(const QString& path)
         std::tie(data, general) =
             serverSnapshots(session_.server(), QString(), work.filePath(QStringLiteral("Data")),
                             work.filePath(QStringLiteral("Sunucu")), *progress);
-        general += databaseSnapshots(generalFolder(), QStringLiteral("*.mdb"),
-                                     work.filePath(QStringLiteral("AnaData")), *progress,
-                                     QStringLiteral("Genel.mdb"));
+        general += databaseSnapshots(
+            generalFolder(),
+            databasesOf(generalFolder(), QStringLiteral("*.mdb"), QStringLiteral("Genel.mdb")),
+            work.filePath(QStringLiteral("AnaData")), *progress);
     } else {
-        data = databaseSnapshots(dataFolder(), QStringLiteral("*.mdb"),
+        data = databaseSnapshots(dataFolder(), databasesOf(dataFolder(), QStringLiteral("*.mdb")),
                                  work.filePath(QStringLiteral("Data")), *progress);
-        general = databaseSnapshots(generalFolder(), QStringLiteral("*.mdb"),
+        general = databaseSnapshots(generalFolder(),
+                                    databasesOf(generalFolder(), QStringLiteral("*.mdb")),
                                     work.filePath(QStringLiteral("AnaData")), *progress);
     }
     ZipArchive(path).writeFiles(data, progress.get());
@@ -461,8 +591,10 @@ bool Backups::TekKasaYedekle(const QString& code)
         ZipArchive(path).writeFiles(
             session_.onServer()
                 ? serverSnapshots(session_.server(), code, work.path(), QString(), *progress).first
-                : databaseSnapshots(dataFolder(), code + QStringLiteral("[0-9][0-9][0-9][0-9].mdb"),
-                                    work.path(), *progress),
+                : databaseSnapshots(
+                      dataFolder(),
+                      databasesOf(dataFolder(), code + QStringLiteral("[0-9][0-9][0-9][0-9].mdb")),
+                      work.path(), *progress),
             progress.get());
     }
     settings.write(kTekYedekler, kSonTekYedek, folderOf(path));
@@ -509,85 +641,187 @@ bool Backups::TumunuYedekleOto()
 
 bool Backups::TekKasaGeriYukle()
 {
+    // Asked before the archive is chosen, as the restore of all asks: "Hayır" changes nothing.
+    if (askBeforeReplacing(kProgramTitle, kRestoreWarning, Dialogs::Buttons::YesNo,
+                           Dialogs::Icon::Warning) != Dialogs::Answer::Yes) {
+        return false;
+    }
     const CurrentDirectoryKeeper keeper;
     const QString path = dialogs().openFileName(kSingleRestoreDialogTitle, defaultBackupFolder(),
                                                 kSingleBackupFilter);
     if (path.isEmpty()) {
         return false;
     }
-    if (session_.onServer()) {
-        restoreIntoServer(path, QString(), true);
-        return true;
-    }
+    const SingleRestore restore =
+        session_.onServer() ? restoreBookIntoServer(path) : restoreBookFiles(path);
+    showMessage(singleRestoreDoneMessage(restore));
+    return true;
+}
+
+QString Backups::keepReplaced(const SingleRestore& restore, const CopyOut& copy, Progress& progress)
+{
+    const QTemporaryDir work;
+    requireFolder(work);
+    const QString archive = safetyCopyPath(restore.years.keys(), now());
+    ZipArchive(archive).writeFiles(copy(work.path()), &progress);
+    return archive;
+}
+
+SingleRestore Backups::restoreBookFiles(const QString& path)
+{
     RestoreJournal journal(QFileInfo(path).fileName());
     ZipExtraction extraction{ZipArchive(path), dataFolder()};
-    // The connections stay as they are, so the cash book open in the ledger keeps its file: a
-    // file replaced under an open connection would take the following entries with it.
-    if (session_.kasaConnection.isOpen()) {
-        const QString open = QFileInfo(session_.cashBookPath()).canonicalFilePath();
-        for (const QString& target : extraction.targets()) {
-            if (!open.isEmpty() && QFileInfo(target).canonicalFilePath() == open) {
-                throw ValidationError(openCashBookRestoreMessage(target));
+    QStringList names;
+    QStringList replaced;
+    bool openYearReplaced = false;
+    const QString open = session_.kasaConnection.isOpen()
+                             ? QFileInfo(session_.cashBookPath()).canonicalFilePath()
+                             : QString();
+    for (const QString& target : extraction.targets()) {
+        const QFileInfo info(target);
+        names << info.fileName();
+        if (info.isFile() && target.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive)) {
+            replaced << info.fileName();
+        }
+        openYearReplaced =
+            openYearReplaced || (!open.isEmpty() && info.canonicalFilePath() == open);
+    }
+    SingleRestore restore = describeRestore(names, ZipArchive(path).newestEntryTime());
+    const auto progress = restoreProgress();
+    // A damaged archive stops here, before anything is written beside the databases.
+    unpackChecked(journal, {&extraction}, *progress);
+    // The databases it replaces are kept next, as a single backup: without that copy nothing
+    // is replaced.
+    if (!replaced.isEmpty()) {
+        restore.safetyCopy = keepReplaced(
+            restore,
+            [&](const QString& into) {
+                return databaseSnapshots(dataFolder(), replaced, into, *progress,
+                                         DamagedDatabase::KeepAsItIs);
+            },
+            *progress);
+    }
+    // A file replaced under an open connection would take the following entries with it: the
+    // year open in the ledger is let go of meanwhile and opened again after.
+    whileLetGo(openYearReplaced ? std::vector<Connection*>{&session_.kasaConnection}
+                                : std::vector<Connection*>{},
+               [&] { putInPlace(journal, {&extraction}, *progress); });
+    return restore;
+}
+
+SingleRestore Backups::restoreBookIntoServer(const QString& path)
+{
+    const auto progress = restoreProgress();
+    const QTemporaryDir work;
+    requireFolder(work);
+    const QString data = work.filePath(QStringLiteral("Data"));
+    makeFolder(data);
+    // Read whole and every database checked before the server changes.
+    const auto years = unpackForServer(path, data, nullptr, *progress);
+    QStringList names;
+    bool openYearReplaced = false;
+    Connection& cash = session_.kasaConnection;
+    for (const auto& [file, schema] : years) {
+        names << QFileInfo(file).fileName();
+        openYearReplaced =
+            openYearReplaced || (cash.isOpen() && cash.onServer() && cash.serverSchema() == schema);
+    }
+    SingleRestore restore = describeRestore(names, ZipArchive(path).newestEntryTime());
+    // The years it replaces are kept first, in the same transaction and held against other
+    // desks' saves until it ends, so no save falls between the copy and the restore.
+    const auto keepReplacedYears = [&](QSqlDatabase& db) {
+        QStringList replaced;
+        for (const auto& year : years) {
+            if (serverSchemaExists(db, year.second)) {
+                replaced << year.second;
             }
         }
+        if (replaced.isEmpty()) {
+            return;
+        }
+        holdBookYears(db, replaced);
+        restore.safetyCopy = keepReplaced(
+            restore,
+            [&](const QString& into) { return serverYearCopies(db, replaced, into, *progress); },
+            *progress);
+    };
+    whileLetGo(
+        openYearReplaced ? std::vector<Connection*>{&cash} : std::vector<Connection*>{},
+        [&] { loadIntoServer(session_.server(), years, QString(), *progress, keepReplacedYears); });
+    return restore;
+}
+
+void Backups::whileLetGo(const std::vector<Connection*>& connections,
+                         const std::function<void()>& restore)
+{
+    std::vector<Connection*> closed;
+    for (Connection* connection : connections) {
+        if (connection->isOpen()) {
+            closed.push_back(connection);
+        }
     }
-    restoreTogether(journal, {&extraction}, *restoreProgress());
-    return true;
+    const bool openYear =
+        std::find(closed.begin(), closed.end(), &session_.kasaConnection) != closed.end();
+    if (openYear && letGoOfOpenYear) {
+        letGoOfOpenYear();
+    }
+    for (Connection* connection : closed) {
+        connection->close();
+    }
+    const auto openAgain = [&] {
+        for (Connection* connection : closed) {
+            if (!connection->isOpen()) {
+                // A file's connection string may name it relative to the program folder.
+                enterProgramFolder();
+                connection->open();
+            }
+        }
+        // The registry's rows closed with the general connection.
+        if (std::find(closed.begin(), closed.end(), &session_.ADOConnection1) != closed.end()) {
+            session_.FirmaTakip.open();
+        }
+        if (openYear && showOpenYearAgain) {
+            showOpenYearAgain();
+        }
+    };
+    try {
+        restore();
+    } catch (const Error& error) {
+        try {
+            openAgain();
+        } catch (const Error& again) {
+            throw Error(error.text() + QLatin1Char('\n') + again.text());
+        }
+        throw;
+    }
+    openAgain();
 }
 
 bool Backups::TumFirmalarGeriYukle()
 {
-    if (askBeforeReplacing(kProgramTitle, kRestoreAllWarning, Dialogs::Buttons::YesNo,
+    if (askBeforeReplacing(kProgramTitle, kRestoreWarning, Dialogs::Buttons::YesNo,
                            Dialogs::Icon::Warning) != Dialogs::Answer::Yes) {
         return false;
     }
     const CurrentDirectoryKeeper keeper;
-    Connection& general = session_.ADOConnection1;
-    Connection& cash = session_.kasaConnection;
-    const QString generalString = general.connectionString();
-    const QString cashString = cash.connectionString();
-    const bool generalWasOpen = general.isOpen();
-    const bool cashWasOpen = cash.isOpen();
-
     QString start = readBackupSetting(kTumYedekler, kSonTumYedek);
     if (start.size() < 2) {
         start = backupStartFolder(readBackupSetting(kOtoYedekler, kSonOtoYedek));
     }
     const QString path = dialogs().openFileName(kBackupDialogTitle, start, kAllBackupFilter);
     const QString companion = path + QStringLiteral("Gen");
-    bool companionMissing = false;
+    const bool companionMissing = !path.isEmpty() && !QFileInfo(companion).isFile();
     if (!path.isEmpty() && session_.onServer()) {
-        companionMissing = !QFileInfo(companion).isFile();
         // The open year is let go of meanwhile, as a local restore lets go of its file, and
         // opened again after.
-        const QString cashSchema = cash.serverSchema();
-        cash.close();
-        const auto reopenCash = [&] {
-            if (cashWasOpen) {
-                cash.setServerSchema(session_.server(), cashSchema);
-                cash.open();
-            }
-        };
-        try {
-            restoreIntoServer(path, companionMissing ? QString() : companion, false);
-        } catch (const Error& error) {
-            try {
-                reopenCash();
-            } catch (const Error& again) {
-                throw Error(error.text() + QLatin1Char('\n') + again.text());
-            }
-            throw;
-        }
-        reopenCash();
+        whileLetGo({&session_.kasaConnection},
+                   [&] { restoreIntoServer(path, companionMissing ? QString() : companion); });
     } else if (!path.isEmpty()) {
-        general.close();
-        cash.close();
-        try {
+        whileLetGo({&session_.ADOConnection1, &session_.kasaConnection}, [&] {
             // Both archives are read whole before any database is replaced.
             const auto progress = restoreProgress();
             RestoreJournal journal(QFileInfo(path).fileName());
             ZipExtraction data{ZipArchive(path), dataFolder()};
-            companionMissing = !QFileInfo(companion).isFile();
             std::optional<ZipExtraction> generalData;
             if (!companionMissing) {
                 generalData.emplace(ZipArchive(companion), generalFolder());
@@ -597,49 +831,35 @@ bool Backups::TumFirmalarGeriYukle()
                 all.push_back(&*generalData);
             }
             // Both folders change together or not at all.
-            restoreTogether(journal, all, *progress);
-        } catch (const Error& error) {
-            try {
-                reconnect(generalWasOpen, generalString, cashWasOpen, cashString);
-            } catch (const Error& again) {
-                throw Error(error.text() + QLatin1Char('\n') + again.text());
-            }
-            throw;
-        }
+            unpackChecked(journal, all, *progress);
+            putInPlace(journal, all, *progress);
+        });
     }
-    reconnect(generalWasOpen, generalString, cashWasOpen, cashString);
+    // The registry is open after, whether an archive was chosen or not.
+    if (session_.ADOConnection1.isOpen()) {
+        session_.FirmaTakip.open();
+    }
     if (companionMissing) {
         showMessage(companionMissingMessage(companion));
     }
     return !path.isEmpty();
 }
 
-void Backups::restoreIntoServer(const QString& archive, const QString& companion, bool keepOpenYear)
+void Backups::restoreIntoServer(const QString& archive, const QString& companion)
 {
     const auto progress = restoreProgress();
     const QTemporaryDir work;
     requireFolder(work);
     const QString data = work.filePath(QStringLiteral("Data"));
     const QString general = work.filePath(QStringLiteral("AnaData"));
-    for (const QString& folder : {data, general}) {
-        if (!QDir().mkpath(folder)) {
-            throw Error(QStringLiteral("%1 oluşturulamadı.").arg(QDir::toNativeSeparators(folder)));
-        }
-    }
+    makeFolder(data);
+    makeFolder(general);
     // Both archives are read whole and every database in them checked before the server
     // changes.
     const auto years = unpackForServer(archive, data, nullptr, *progress);
     QString generalFile;
     if (!companion.isEmpty()) {
         unpackForServer(companion, general, &generalFile, *progress);
-    }
-    Connection& cash = session_.kasaConnection;
-    if (keepOpenYear && cash.isOpen() && cash.onServer()) {
-        for (const auto& [file, schema] : years) {
-            if (schema == cash.serverSchema()) {
-                throw ValidationError(openCashBookRestoreMessage(schema));
-            }
-        }
     }
     loadIntoServer(session_.server(), years, generalFile, *progress);
     if (!generalFile.isEmpty() && session_.ADOConnection1.isOpen()) {
@@ -648,20 +868,6 @@ void Backups::restoreIntoServer(const QString& archive, const QString& companion
         } else {
             session_.FirmaTakip.open();
         }
-    }
-}
-
-void Backups::reconnect(bool generalWasOpen, const QString& generalString, bool cashWasOpen,
-                        const QString& cashString)
-{
-    if (generalWasOpen) {
-        reopen(session_.ADOConnection1, generalString);
-    }
-    if (cashWasOpen) {
-        reopen(session_.kasaConnection, cashString);
-    }
-    if (session_.ADOConnection1.isOpen()) {
-        session_.FirmaTakip.open();
     }
 }
 

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tamevo {
 
+class Connection;
+class Progress;
 class Session;
 
 // The texts of the backup commands (lines separated by a line feed and a carriage return).
@@ -20,7 +26,8 @@ inline const QString kBackupAllDone =
 inline const QString kAutomaticBackupFolderMissing = QStringLiteral(
     "Otomatik yedekleme klasörü bulunamadığından\n\rotomatik yedekleme işlemi başarısız "
     "oldu!\n\rOtomatik yedekleme adresini kontrol edin.");
-inline const QString kRestoreAllWarning = QStringLiteral(
+// The warning before either restore replaces what is there.
+inline const QString kRestoreWarning = QStringLiteral(
     "Yedekten yükleme sonucu halihazırda mevcut bilgiler silinecek ve\n\ryedek alınan "
     "bilgiler yüklenecektir. Hali hazırda bilgilere bir daha\n\rulaşmanız mümkün "
     "olmayacaktır! İşleme devam edecekmisiniz?");
@@ -39,8 +46,20 @@ QString backupDatabaseRefusedMessage(const QString& fileName, const QString& rea
 // A backup's database restored into the server whose name is no book's year (a code followed
 // by a four-digit year): nothing was restored.
 QString notABookYearMessage(const QString& fileName);
-// A single restore that would replace the database of the cash book open in the ledger.
-QString openCashBookRestoreMessage(const QString& path);
+// A single restore's archive that holds no database of a cash book.
+inline const QString kNothingToRestore =
+    QStringLiteral("Seçilen yedekte geri yüklenecek bilgi yok; geri yükleme yapılmadı.");
+
+// What a single restore put in place, for the message after it.
+struct SingleRestore {
+    QMap<QString, QList<int>> years;  // the books' years restored, by code
+    QStringList otherFiles;           // the archive's other files, put in Data/ as they are
+    QDateTime backupTime;             // when the backup copied the databases
+    QString safetyCopy;               // the archive of what it replaced; empty when nothing was
+};
+// The books and years restored, the backup's date and where the copy of what was replaced is
+// kept.
+QString singleRestoreDoneMessage(const SingleRestore& restore);
 
 // The backup and restore commands of the registry window, over the program folder's Data/
 // (cash-book databases) and AnaData/ (general databases), with their dialogs and the
@@ -72,8 +91,12 @@ public:
     // backup folder stored in Yedekler.dan; then stores today as the last backup's date. A
     // missing folder gets its message and changes nothing.
     bool TumunuYedekleOto();
-    // One archive the user picks, extracted into Data/. The database of a cash book open in
-    // the ledger is never replaced under it.
+    // After the warning: one archive the user picks, extracted into Data/ (on the server, its
+    // years loaded in one transaction). The databases it replaces are first copied into an
+    // archive of the backup folder, "<code>_GeriYuklemeOncesi_<stamp>_<time>.ydk", which this
+    // command restores like any single backup; without that copy nothing is replaced. The
+    // year open in the ledger is let go of meanwhile and shown again after. The message after
+    // names the books, their years, the backup's date and the copy.
     bool TekKasaGeriYukle();
     // After the warning: an archive the user picks into Data/ and its companion into
     // AnaData/, with the general and the cash-book connections closed meanwhile and opened
@@ -83,15 +106,32 @@ public:
     // separator, nothing when the user cancels.
     std::optional<QString> OtoYedekAdresiniBul();
 
+    // The ledger's part when a restore replaces the year it has open: the first is called
+    // before the year's connection closes, the second after it opened again, whether the
+    // restore went through or not. The program sets them; without them the connection alone
+    // closes and opens again.
+    std::function<void()> letGoOfOpenYear;
+    std::function<void()> showOpenYearAgain;
+
 private:
     // The archive (and its companion, when given) loaded into the server the books live on:
     // read whole and checked first, then every year replaced and the general schema's rows,
-    // all in one transaction. With `keepOpenYear` the year open in the ledger is refused.
-    void restoreIntoServer(const QString& archive, const QString& companion, bool keepOpenYear);
+    // all in one transaction.
+    void restoreIntoServer(const QString& archive, const QString& companion);
+    // The single restore over Data/, and into the server.
+    SingleRestore restoreBookFiles(const QString& path);
+    SingleRestore restoreBookIntoServer(const QString& path);
+    // Copies what a single restore replaces (`copy` writes the copies into the folder it is
+    // given and returns the entries) into the archive of the backup folder; its path.
+    using CopyOut = std::function<QList<QPair<QString, QString>>(const QString& into)>;
+    QString keepReplaced(const SingleRestore& restore, const CopyOut& copy, Progress& progress);
+    // Runs `restore` with those of `connections` that are open closed meanwhile and opened
+    // again after, whatever its outcome (the registry's rows too, with the general
+    // connection); the ledger is told when the cash book's connection is among them.
+    void whileLetGo(const std::vector<Connection*>& connections,
+                    const std::function<void()>& restore);
     // Data/*.mdb into `path`, AnaData/*.mdb into `path` + "Gen".
     void writeBackupPair(const QString& path);
-    void reconnect(bool generalWasOpen, const QString& generalString, bool cashWasOpen,
-                   const QString& cashString);
 
     Session& session_;
 };

@@ -204,6 +204,26 @@ QString freeNameBeside(const QString& path, const QString& suffix)
 
 }  // namespace
 
+QDateTime ZipArchive::newestEntryTime() const
+{
+    zip_t* zip = openForReading(path_);
+    const auto closeArchive = qScopeGuard([zip] { ZIP(zip_discard)(zip); });
+    QDateTime newest;
+    const zip_int64_t count = ZIP(zip_get_num_entries)(zip, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        ZIP(zip_stat_init)(&stat);
+        if (ZIP(zip_stat_index)(zip, zip_uint64_t(i), 0, &stat) == 0 &&
+            (stat.valid & ZIP_STAT_MTIME) != 0) {
+            const QDateTime changed = QDateTime::fromSecsSinceEpoch(qint64(stat.mtime));
+            if (!newest.isValid() || changed > newest) {
+                newest = changed;
+            }
+        }
+    }
+    return newest.isValid() ? newest : QFileInfo(path_).lastModified();
+}
+
 ZipExtraction::ZipExtraction(const ZipArchive& archive, const QString& folder, qint64 maxEntrySize)
     : archivePath_(archive.path())
 {

@@ -2,6 +2,7 @@
 
 #include "data/Progress.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -43,6 +44,10 @@ public:
     // leaving no archive and an older archive of the same name as it was.
     void writeFiles(const QList<QPair<QString, QString>>& files,
                     Progress* progress = nullptr) const;
+
+    // When the newest entry was last changed before it was stored: the moment a backup
+    // copied its databases. Without entry times, the archive file's own. Throws Error.
+    QDateTime newestEntryTime() const;
 
 private:
     QString path_;

@@ -421,6 +421,29 @@ void Ledger::refreshAfterCarryOver()
     checkCarryOverWithNeighbours();
 }
 
+void Ledger::letGoForRestore()
+{
+    shownBeforeRestore_.reset();
+    if (!kasaRQuery.isOpen()) {
+        return;
+    }
+    shownBeforeRestore_.emplace(
+        selectedDay(), currentMovementId() > 0 ? QVariant(currentMovementId()) : QVariant());
+    closeBook();
+}
+
+void Ledger::showAfterRestore()
+{
+    if (!shownBeforeRestore_ || !session_.kasaConnection.isOpen()) {
+        return;
+    }
+    const auto [day, nid] = *std::exchange(shownBeforeRestore_, std::nullopt);
+    session_.kasanedenTable.open();
+    showDayOf(day, nid);
+    checkCarryOverWithNeighbours();
+    emit movementsChanged();
+}
+
 void Ledger::deleteCurrentMovement()
 {
     if (kasaTable.currentIndex() < 0) {

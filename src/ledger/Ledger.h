@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 namespace tamevo {
 
@@ -152,6 +153,15 @@ public:
     void settlePendingMovement();
     // After the year-end carry-over, whatever its outcome: the ledger shows the year now open.
     void refreshAfterCarryOver();
+    // A restore is about to replace the open year's database: the ledger notes the day and
+    // the movement it shows and closes its datasets (a movement being typed is dropped, as
+    // when the book is left). Nothing to note without an open book.
+    void letGoForRestore();
+    // After the restore, its connection open again, whether it went through or not: the year
+    // read anew on the day and the movement noted when the year has them (else on its newest
+    // day), and the carry-overs checked with the neighbour years, which a restore may have
+    // replaced too.
+    void showAfterRestore();
     // "SİL" after its question: deletes the current movement (a new row is only dropped);
     // the figures and the summary follow.
     void deleteCurrentMovement();
@@ -255,6 +265,8 @@ private:
     NeighbourYears neighbourYears_;
     // The disagreeing carry-over the user was last asked about.
     CarryOverState carryOverToldOf_;
+    // The day and the movement shown when a restore let go of the year.
+    std::optional<std::pair<QDate, QVariant>> shownBeforeRestore_;
 };
 
 // The day the ledger's date box starts a working year with: today when it lies in that year;

@@ -267,6 +267,10 @@ TfirmaF* Program::firmaF()
     connect(firmaF_, &TfirmaF::cashBookChosen, girisF_, &TgirisF::setChosenCashBook);
     connect(firmaF_, &TfirmaF::serverSettingsRequested, this, [this] { present(sunucuF()); });
     firmaF_->workingYearText = [this] { return girisF_->workingYearText(); };
+    // A restore that replaces the year open in the ledger lets the ledger go of it first and
+    // shows the restored figures after.
+    firmaF_->backups().letGoOfOpenYear = [this] { ledger_->letGoForRestore(); };
+    firmaF_->backups().showOpenYearAgain = [this] { ledger_->showAfterRestore(); };
     return firmaF_;
 }
 

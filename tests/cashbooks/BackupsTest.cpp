@@ -473,51 +473,203 @@ TEST_F(BackupsTest, TheAutomaticBackupIntoAMissingFolderSaysSoAndKeepsTheDate)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("YokKlasor"))));
 }
 
-TEST_F(BackupsTest, ASingleRestoreGivesBackTheBackedUpBytes)
+TEST_F(BackupsTest, ASingleRestoreAsksKeepsWhatItReplacesAndSaysWhatItDid)
 {
     addBook(QStringLiteral("K012021.mdb"));
+    addBook(QStringLiteral("K012022.mdb"));
     addBook(QStringLiteral("K022021.mdb"));
     const QString archive = path(QStringLiteral("Yedek/K01.ydk"));
     dialogs().choosePath(archive);
+    const QDateTime backupStarted = QDateTime::currentDateTime().addSecs(-2);
     backups.TekKasaYedekle(QStringLiteral("K01"));
+    const QDateTime backupEnded = QDateTime::currentDateTime();
     const QByteArray backedUp = archivedBytes(archive, QStringLiteral("K012021.mdb"));
-    execute(QStringLiteral("Data/K012021.mdb"),
-            {QStringLiteral("INSERT INTO nakit (aciklama) VALUES ('sonra')")});
-    execute(QStringLiteral("Data/K022021.mdb"),
-            {QStringLiteral("INSERT INTO nakit (aciklama) VALUES ('sonra')")});
+    // The day's work after the backup, in the book and in another book.
+    for (const QString& book :
+         {QStringLiteral("Data/K012021.mdb"), QStringLiteral("Data/K022021.mdb")}) {
+        execute(book, {QStringLiteral("INSERT INTO nakit (aciklama) VALUES ('sonra')")});
+    }
+    const QByteArray typed = readAll(path(QStringLiteral("Data/K012021.mdb")));
     const QByteArray otherBook = readAll(path(QStringLiteral("Data/K022021.mdb")));
-    ASSERT_NE(readAll(path(QStringLiteral("Data/K012021.mdb"))), backedUp);
+
+    // "Hayır", or no archive chosen after "Evet": nothing changes and no copy is kept.
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        dialogs().clear();
+        dialogs().answer(answer);
+        if (answer == Answer::Yes) {
+            dialogs().choosePath({});
+        }
+        EXPECT_FALSE(backups.TekKasaGeriYukle());
+        EXPECT_EQ(dialogs().questions(), QStringList{kRestoreWarning});
+        EXPECT_EQ(shown(0).title, QStringLiteral("Norvane Tamevo Programı"));
+        EXPECT_EQ(shown(0).icon, Dialogs::Icon::Warning);
+        EXPECT_EQ(shown(0).defaultAnswer, Answer::No);
+        EXPECT_EQ(dialogs().shown().size(), answer == Answer::Yes ? 2u : 1u);
+        EXPECT_EQ(readAll(path(QStringLiteral("Data/K012021.mdb"))), typed);
+        EXPECT_EQ(folderEntries(path(QStringLiteral("Yedek"))),
+                  QStringList{QStringLiteral("K01.ydk")});
+    }
+    // The open dialog as it was.
+    EXPECT_EQ(shown(1).kind, QStringLiteral("open"));
+    EXPECT_EQ(shown(1).title, QStringLiteral("Norvane Tamevo Yedek"));
+    EXPECT_EQ(shown(1).text, path(QStringLiteral("Yedek/")));
+    EXPECT_EQ(shown(1).filter, QStringLiteral("Yedek (*.ydk)"));
 
     dialogs().clear();
+    dialogs().answer(Answer::Yes);
     dialogs().choosePath(archive);
     EXPECT_TRUE(backups.TekKasaGeriYukle());
-    ASSERT_EQ(dialogs().shown().size(), 1u);  // no question before, no message after
-    EXPECT_EQ(shown(0).kind, QStringLiteral("open"));
-    EXPECT_EQ(shown(0).title, QStringLiteral("Norvane Tamevo Yedek"));
-    EXPECT_EQ(shown(0).text, path(QStringLiteral("Yedek/")));
-    EXPECT_EQ(shown(0).filter, QStringLiteral("Yedek (*.ydk)"));
     EXPECT_EQ(readAll(path(QStringLiteral("Data/K012021.mdb"))), backedUp);
-    EXPECT_EQ(queryValue(QStringLiteral("Data/K012021.mdb"),
-                         QStringLiteral("SELECT group_concat(aciklama) FROM nakit")),
-              QVariant(QStringLiteral("K012021.mdb")));
     EXPECT_EQ(readAll(path(QStringLiteral("Data/K022021.mdb"))), otherBook);
     EXPECT_TRUE(session.ADOConnection1.isOpen());
     EXPECT_FALSE(session.kasaConnection.isOpen());  // no book was entered
 
-    // The cash book open in the ledger keeps its file.
-    session.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);
-    const QByteArray open = readAll(path(QStringLiteral("Data/K012021.mdb")));
+    // What it replaced is kept as a single backup, with the work typed after the backup.
+    const QString kept =
+        path(QStringLiteral("Yedek/K01_GeriYuklemeOncesi_2021_05_03_14_30_00.ydk"));
+    EXPECT_EQ(archiveNames(kept),
+              (QStringList{QStringLiteral("K012021.mdb"), QStringLiteral("K012022.mdb")}));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("Acilan"))));
+    ZipArchive(kept).extractAll(path(QStringLiteral("Acilan")));
+    EXPECT_EQ(queryValue(QStringLiteral("Acilan/K012021.mdb"),
+                         QStringLiteral("SELECT count(*) FROM nakit WHERE aciklama = 'sonra'")),
+              QVariant(1));
+
+    // The message names the book, its years, the backup's moment and the copy.
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    const QStringList lines = dialogs().messages().first().split(QStringLiteral("\n\r"));
+    ASSERT_EQ(lines.size(), 6) << dialogs().messages().first().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("\"K01\" kodlu firmanın geri yükleme işlemi"));
+    EXPECT_EQ(lines[1], QStringLiteral("başarılı bir şekilde gerçekleştirildi."));
+    EXPECT_EQ(lines[2], QStringLiteral("Geri yüklenen yıllar: 2021, 2022"));
+    ASSERT_TRUE(lines[3].startsWith(QStringLiteral("Yedeğin tarihi: ")));
+    const QDateTime backupTime =
+        QDateTime::fromString(lines[3].mid(16), QStringLiteral("dd.MM.yyyy HH:mm"));
+    EXPECT_GE(backupTime.addSecs(60), backupStarted) << lines[3].toStdString();
+    EXPECT_LE(backupTime, backupEnded) << lines[3].toStdString();
+    EXPECT_EQ(lines[4], QStringLiteral("Geri yüklemeden önceki bilgilerin yedeği:"));
+    EXPECT_EQ(lines[5], QDir::toNativeSeparators(kept));
+
+    // The same command restores the copy, and keeps what that replaces under a name of its own.
+    dialogs().clear();
+    dialogs().answer(Answer::Yes);
+    dialogs().choosePath(kept);
+    EXPECT_TRUE(backups.TekKasaGeriYukle());
+    EXPECT_EQ(queryValue(QStringLiteral("Data/K012021.mdb"),
+                         QStringLiteral("SELECT count(*) FROM nakit WHERE aciklama = 'sonra'")),
+              QVariant(1));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_TRUE(dialogs().messages().first().endsWith(QDir::toNativeSeparators(
+        path(QStringLiteral("Yedek/K01_GeriYuklemeOncesi_2021_05_03_14_30_00_2.ydk")))));
+}
+
+// A restore stopped by a damaged archive, one without a database, or by a file that cannot be
+// put in place after others were, leaves every database of the book as it was; the year open
+// meanwhile is let go of only around the replacement and reads on after it, the backup's figures
+// once it went through.
+TEST_F(BackupsTest, ASingleRestoreOverTheOpenYearIsWholeOrNothing)
+{
+    addBook(QStringLiteral("K012021.mdb"));
+    addBook(QStringLiteral("K012022.mdb"));
+    const QString archive = path(QStringLiteral("Yedek/K01.ydk"));
     dialogs().choosePath(archive);
-    try {
-        backups.TekKasaGeriYukle();
-        ADD_FAILURE() << "restored over the open cash book";
-    } catch (const ValidationError& error) {
-        EXPECT_EQ(error.text(),
-                  openCashBookRestoreMessage(path(QStringLiteral("Data/K012021.mdb"))));
+    backups.TekKasaYedekle(QStringLiteral("K01"));
+    execute(QStringLiteral("Data/K012021.mdb"),
+            {QStringLiteral("INSERT INTO nakit (aciklama) VALUES ('sonra')")});
+    session.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);
+    QStringList told;
+    backups.letGoOfOpenYear = [&] { told << QStringLiteral("bırak"); };
+    backups.showOpenYearAgain = [&] {
+        told << QStringLiteral("göster");
+        EXPECT_TRUE(session.kasaConnection.isOpen());
+    };
+    const auto movementsOfOpenYear = [&] {
+        QSqlQuery query(session.kasaConnection.database());
+        EXPECT_TRUE(query.exec(QStringLiteral("SELECT group_concat(aciklama) FROM nakit")));
+        return query.next() ? query.value(0).toString() : QString();
+    };
+    const QByteArray before = readAll(path(QStringLiteral("Data/K012021.mdb")));
+    const QByteArray whole = readAll(archive);
+    const QString damaged = path(QStringLiteral("Yedek/Kesik.ydk"));
+    writeAll(damaged, whole.left(whole.size() - 30));
+    const QString empty = path(QStringLiteral("Yedek/Bos.ydk"));
+    ZipArchive(empty).writeFiles({});
+
+    const struct {
+        const char* name;
+        QString archive;
+        std::function<void()> standInTheWay;
+        QString error;
+        QStringList told;
+    } cases[] = {
+        {"damaged archive", damaged, [] {}, QDir::toNativeSeparators(damaged), {}},
+        {"no database in it", empty, [] {}, kNothingToRestore, {}},
+        {"the second year cannot be put in place",
+         archive,
+         [&] {
+             QFile::remove(path(QStringLiteral("Data/K012022.mdb")));
+             QDir().mkpath(path(QStringLiteral("Data/K012022.mdb/icerik")));
+         },
+         QStringLiteral("K012022.mdb"),
+         {QStringLiteral("bırak"), QStringLiteral("göster")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        c.standInTheWay();
+        const QStringList dataEntries = folderEntries(path(QStringLiteral("Data")));
+        dialogs().clear();
+        dialogs().answer(Answer::Yes);
+        dialogs().choosePath(c.archive);
+        try {
+            backups.TekKasaGeriYukle();
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            EXPECT_TRUE(error.text().contains(c.error)) << error.what();
+        }
+        EXPECT_TRUE(dialogs().messages().isEmpty());
+        EXPECT_EQ(readAll(path(QStringLiteral("Data/K012021.mdb"))), before);
+        EXPECT_EQ(folderEntries(path(QStringLiteral("Data"))), dataEntries);
+        EXPECT_EQ(told, c.told);
+        EXPECT_TRUE(session.kasaConnection.isOpen());
+        EXPECT_EQ(movementsOfOpenYear(), QStringLiteral("K012021.mdb,sonra"));
     }
-    EXPECT_EQ(readAll(path(QStringLiteral("Data/K012021.mdb"))), open);
-    EXPECT_EQ(folderEntries(path(QStringLiteral("Data"))),
-              (QStringList{QStringLiteral("K012021.mdb"), QStringLiteral("K022021.mdb")}));
+    // The archive is read before any copy is kept; the failure after the copy keeps it.
+    EXPECT_EQ(folderEntries(path(QStringLiteral("Yedek"))),
+              (QStringList{QStringLiteral("Bos.ydk"), QStringLiteral("K01.ydk"),
+                           QStringLiteral("K01_GeriYuklemeOncesi_2021_05_03_14_30_00.ydk"),
+                           QStringLiteral("Kesik.ydk")}));
+
+    QDir(path(QStringLiteral("Data/K012022.mdb"))).removeRecursively();
+    told.clear();
+    dialogs().clear();
+    dialogs().answer(Answer::Yes);
+    dialogs().choosePath(archive);
+    EXPECT_TRUE(backups.TekKasaGeriYukle());
+    EXPECT_EQ(told, (QStringList{QStringLiteral("bırak"), QStringLiteral("göster")}));
+    EXPECT_EQ(movementsOfOpenYear(), QStringLiteral("K012021.mdb"));
+}
+
+// A database damaged beyond a copy of its pages is replaced all the same: the copy kept of it
+// holds its bytes as they were.
+TEST_F(BackupsTest, ASingleRestoreReplacesADamagedDatabaseAndKeepsItAsItWas)
+{
+    addBook(QStringLiteral("K012021.mdb"));
+    const QString archive = path(QStringLiteral("Yedek/K01.ydk"));
+    dialogs().choosePath(archive);
+    backups.TekKasaYedekle(QStringLiteral("K01"));
+    const QByteArray damaged = QByteArray("bozuk sayfalar ").repeated(300);
+    writeAll(path(QStringLiteral("Data/K012021.mdb")), damaged);
+
+    dialogs().answer(Answer::Yes);
+    dialogs().choosePath(archive);
+    EXPECT_TRUE(backups.TekKasaGeriYukle());
+    EXPECT_EQ(readAll(path(QStringLiteral("Data/K012021.mdb"))),
+              archivedBytes(archive, QStringLiteral("K012021.mdb")));
+    EXPECT_EQ(
+        archivedBytes(path(QStringLiteral("Yedek/K01_GeriYuklemeOncesi_2021_05_03_14_30_00.ydk")),
+                      QStringLiteral("K012021.mdb")),
+        damaged);
 }
 
 TEST_F(BackupsTest, ARestoreOfAllGivesBackBothFoldersWithTheConnectionsOpenedAgain)
@@ -818,6 +970,7 @@ TEST_F(BackupsTest, ARestoredDatabaseDropsTheJournalOfTheFileItReplaced)
     execute(file, {QStringLiteral("UPDATE nakit SET aciklama = 'sonra'")});
     leaveHotJournal(file);
 
+    dialogs().answer(Answer::Yes);
     dialogs().choosePath(archive);
     EXPECT_TRUE(backups.TekKasaGeriYukle());
     EXPECT_FALSE(QFile::exists(path(file + QStringLiteral("-journal"))));
@@ -854,12 +1007,16 @@ TEST_F(BackupsTest, AnArchivedFileThatIsNotASoundDatabaseIsRefusedAndNothingChan
         const QString archive = path(QStringLiteral("Yedek/K01.ydk"));
         ZipArchive(archive).writeMatchingFiles(source.path(), QStringLiteral("*.mdb"));
         dialogs().clear();
+        dialogs().answer(Answer::Yes);
         dialogs().choosePath(archive);
         dialogs().expectError(QStringLiteral("Yedekteki K012021.mdb geçerli bir veritabanı değil"));
         guarded([&] { backups.TekKasaGeriYukle(); });
         EXPECT_EQ(readAll(path(book)), sound);
         EXPECT_EQ(folderEntries(path(QStringLiteral("Data"))),
                   QStringList{QStringLiteral("K012021.mdb")});
+        // Refused before anything was kept.
+        EXPECT_EQ(folderEntries(path(QStringLiteral("Yedek"))),
+                  QStringList{QStringLiteral("K01.ydk")});
     }
     // The cash book opens as before.
     session.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);

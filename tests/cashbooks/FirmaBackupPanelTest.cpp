@@ -158,12 +158,6 @@ TEST_F(FirmaBackupPanelTest, TheButtonsAndMenuEntriesRunTheirCommands)
         {"Tüm Kasaların Yedeğini Al",
          [&] { control<QAction>("firmaF", "TumKasaYedek1")->trigger(); }, "save",
          QStringLiteral("Norvane Yedek"), path(QStringLiteral("Yedek/NorvaneKasaTumu_2021_05_03"))},
-        {"Tek Kasa Geri Yükle",
-         [&] { click(control<QAbstractButton>("firmaF", "tekGeriYukleBut")); }, "open",
-         QStringLiteral("Norvane Tamevo Yedek"), path(QStringLiteral("Yedek/"))},
-        {"Tek Kasayı Yedekten Geri Yükle",
-         [&] { control<QAction>("firmaF", "TekKasaGeriYukle1")->trigger(); }, "open",
-         QStringLiteral("Norvane Tamevo Yedek"), path(QStringLiteral("Yedek/"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,13 +169,16 @@ TEST_F(FirmaBackupPanelTest, TheButtonsAndMenuEntriesRunTheirCommands)
         EXPECT_EQ(dialogs().last()->title, c.title);
         EXPECT_EQ(dialogs().last()->text, c.text);
     }
+    // Both restores ask first.
     for (const auto& trigger : std::vector<std::function<void()>>{
+             [&] { click(control<QAbstractButton>("firmaF", "tekGeriYukleBut")); },
+             [&] { control<QAction>("firmaF", "TekKasaGeriYukle1")->trigger(); },
              [&] { click(control<QAbstractButton>("firmaF", "tumGeriYukleBut")); },
              [&] { control<QAction>("firmaF", "TumKasaGeriYukle1")->trigger(); }}) {
         dialogs().clear();
         dialogs().answer(Answer::No);
         trigger();
-        EXPECT_EQ(dialogs().questions(), QStringList{kRestoreAllWarning});
+        EXPECT_EQ(dialogs().questions(), QStringList{kRestoreWarning});
         EXPECT_EQ(dialogs().last()->icon, Dialogs::Icon::Warning);
         EXPECT_EQ(dialogs().last()->defaultAnswer, Dialogs::Answer::No);
         EXPECT_EQ(dialogs().last()->title, QStringLiteral("Norvane Tamevo Programı"));

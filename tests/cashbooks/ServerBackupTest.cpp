@@ -23,11 +23,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 using namespace tamevo;
 using namespace tamevo::test;
@@ -107,6 +110,23 @@ protected:
         db.setDatabaseName(QDir::isAbsolutePath(relative) ? relative : path(relative));
         EXPECT_TRUE(db.open());
         return db;
+    }
+
+    // An archive of K012021.mdb as it was made and `year` as made but for its amounts, which
+    // are no numbers: it reads whole and passes the check, and fails when it is loaded.
+    QString archiveWithUnloadableYear(const QString& name, const QString& year)
+    {
+        const QString unloadable = archives.filePath(year);
+        EXPECT_TRUE(QFile::copy(made.filePath(year), unloadable));
+        QSqlQuery amount(inFile(unloadable));
+        EXPECT_TRUE(amount.exec(
+            QStringLiteral("UPDATE nakit SET borc_tutar = '12,50' WHERE borc_tutar IS NOT NULL")));
+        amount.finish();
+        const QString archive = archives.filePath(name);
+        ZipArchive(archive).writeFiles(
+            {{QStringLiteral("K012021.mdb"), made.filePath(QStringLiteral("K012021.mdb"))},
+             {year, unloadable}});
+        return archive;
     }
 
     // The program of this folder started again with its books in local files.
@@ -198,6 +218,7 @@ TEST_F(ServerBackupTest, OneBooksBackupTakesItsYearsAndADesksArchiveLoadsBackInt
     otherDesk.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);
     int heard = 0;
     QObject::connect(&otherDesk.kasaConnection, &Connection::changedElsewhere, [&] { ++heard; });
+    dialogs().answer(Dialogs::Answer::Yes);
     dialogs().choosePath(single);
     EXPECT_TRUE(Backups(*desk).TekKasaGeriYukle());
     EXPECT_TRUE(waitUntil([&] { return heard == 1; }));
@@ -218,6 +239,8 @@ TEST_F(ServerBackupTest, OneBooksBackupTakesItsYearsAndADesksArchiveLoadsBackInt
         {{QStringLiteral("K012021.mdb"), made.filePath(QStringLiteral("K012021.mdb"))},
          {QStringLiteral("Yedek.mdb"), archives.filePath(QStringLiteral("Yedek.mdb"))}});
     ASSERT_TRUE(change.exec(QStringLiteral("DELETE FROM nakit WHERE nid = 2")));
+    const QStringList kept = folderEntries(path(QStringLiteral("Yedek")));
+    dialogs().answer(Dialogs::Answer::Yes);
     dialogs().choosePath(foreign);
     try {
         Backups(*desk).TekKasaGeriYukle();
@@ -227,18 +250,7 @@ TEST_F(ServerBackupTest, OneBooksBackupTakesItsYearsAndADesksArchiveLoadsBackInt
     }
     EXPECT_EQ(exactRows(year, QStringLiteral("SELECT COUNT(*) FROM nakit")),
               QStringList{QStringLiteral("4")});
-
-    // The year open in the ledger is never replaced under it.
-    desk->kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);
-    dialogs().choosePath(single);
-    try {
-        Backups(*desk).TekKasaGeriYukle();
-        ADD_FAILURE() << "restored under the open book";
-    } catch (const ValidationError& refusal) {
-        EXPECT_EQ(refusal.text(), openCashBookRestoreMessage(QStringLiteral("K01_2021")));
-    }
-    EXPECT_EQ(exactRows(year, QStringLiteral("SELECT COUNT(*) FROM nakit")),
-              QStringList{QStringLiteral("4")});
+    EXPECT_EQ(folderEntries(path(QStringLiteral("Yedek"))), kept);  // refused before any copy
 }
 
 // A restore of all into the server loads every year and the general schema in one
@@ -267,20 +279,8 @@ TEST_F(ServerBackupTest, ARestoreOfAllIntoTheServerIsWholeOrNothing)
     const QStringList changedRegistry = exactRows(general, kGeneralQueries.first());
 
     // An archive whose second book holds an amount that is no number.
-    const QString damagedBook = archives.filePath(QStringLiteral("K022022.mdb"));
-    ASSERT_TRUE(QFile::copy(made.filePath(QStringLiteral("K022022.mdb")), damagedBook));
-    {
-        QSqlDatabase damaged = inFile(damagedBook);
-        QSqlQuery amount(damaged);
-        ASSERT_TRUE(
-            amount.exec(QStringLiteral("UPDATE nakit SET borc_tutar = '12,50' "
-                                       "WHERE borc_tutar IS NOT NULL")));
-        damaged.close();
-    }
-    const QString damaged = archives.filePath(QStringLiteral("Bozuk.zip"));
-    ZipArchive(damaged).writeFiles(
-        {{QStringLiteral("K012021.mdb"), made.filePath(QStringLiteral("K012021.mdb"))},
-         {QStringLiteral("K022022.mdb"), damagedBook}});
+    const QString damaged =
+        archiveWithUnloadableYear(QStringLiteral("Bozuk.zip"), QStringLiteral("K022022.mdb"));
     ASSERT_TRUE(QFile::copy(archive + QStringLiteral("Gen"), damaged + QStringLiteral("Gen")));
     dialogs().answer(Dialogs::Answer::Yes);
     dialogs().choosePath(damaged);
@@ -294,6 +294,151 @@ TEST_F(ServerBackupTest, ARestoreOfAllIntoTheServerIsWholeOrNothing)
     EXPECT_EQ(exactRows(year, comparedQueries().first()), movements);
     for (int i = 0; i < kGeneralQueries.size(); ++i) {
         EXPECT_EQ(exactRows(general, kGeneralQueries[i]), lists[i]) << i;
+    }
+}
+
+// A single restore into the server keeps the years it replaces first, with the work typed
+// after the backup; the year the desk has open reads the backup's figures after, and a year
+// that cannot be loaded leaves every year as it was.
+TEST_F(ServerBackupTest, ASingleRestoreIntoTheServerKeepsTheYearsItReplaces)
+{
+    Backups backups(*desk);
+    backups.now = [] { return QDateTime(QDate(2021, 5, 3), QTime(14, 30)); };
+    const QString single = archives.filePath(QStringLiteral("K01.ydk"));
+    dialogs().choosePath(single);
+    ASSERT_TRUE(backups.TekKasaYedekle(QStringLiteral("K01")));
+    QSqlDatabase year = onServer(QStringLiteral("K01_2021"));
+    QSqlDatabase nextYear = onServer(QStringLiteral("K01_2022"));
+    const QStringList backedUp = exactRows(year, comparedQueries().first());
+    // The day's work after the backup, at the desk that has the year open.
+    desk->kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);
+    const auto typedAtTheDesk = [&] {
+        QSqlQuery query(desk->kasaConnection.database());
+        EXPECT_TRUE(
+            query.exec(QStringLiteral("SELECT COUNT(*) FROM nakit WHERE aciklama = 'sonra'")));
+        return query.next() ? query.value(0).toInt() : -1;
+    };
+    {
+        QSqlQuery typed(desk->kasaConnection.database());
+        ASSERT_TRUE(typed.exec(
+            QStringLiteral("INSERT INTO nakit (islem_tarihi, doviz_cinsi, borc_tutar, aciklama) "
+                           "VALUES ('2021-03-03', 'TL', 250, 'sonra')")));
+    }
+    const auto bothYears = [&] {
+        QStringList rows;
+        for (const QString& sql : comparedQueries()) {
+            rows << exactRows(year, sql) << exactRows(nextYear, sql);
+        }
+        return rows;
+    };
+    const QStringList typed = bothYears();
+
+    // "Hayır": nothing changes and no copy is kept.
+    dialogs().clear();
+    dialogs().answer(Dialogs::Answer::No);
+    EXPECT_FALSE(backups.TekKasaGeriYukle());
+    EXPECT_EQ(dialogs().questions(), QStringList{kRestoreWarning});
+    EXPECT_EQ(bothYears(), typed);
+    EXPECT_EQ(folderEntries(path(QStringLiteral("Yedek"))), QStringList());
+
+    // A second year that cannot be loaded: both years as they were, the open one read on.
+    dialogs().answer(Dialogs::Answer::Yes);
+    dialogs().choosePath(
+        archiveWithUnloadableYear(QStringLiteral("Bozuk.ydk"), QStringLiteral("K012022.mdb")));
+    EXPECT_THROW(backups.TekKasaGeriYukle(), Error);
+    EXPECT_EQ(bothYears(), typed);
+    EXPECT_EQ(typedAtTheDesk(), 1);
+    for (const QString& name : folderEntries(path(QStringLiteral("Yedek")))) {
+        QFile::remove(path(QStringLiteral("Yedek/") + name));
+    }
+
+    dialogs().clear();
+    dialogs().answer(Dialogs::Answer::Yes);
+    dialogs().choosePath(single);
+    EXPECT_TRUE(backups.TekKasaGeriYukle());
+    EXPECT_EQ(exactRows(year, comparedQueries().first()), backedUp);
+    EXPECT_TRUE(desk->kasaConnection.isOpen());
+    EXPECT_EQ(typedAtTheDesk(), 0);
+    // The years it replaced, kept as a single backup a desk restores: the day's work is there.
+    const QString kept =
+        path(QStringLiteral("Yedek/K01_GeriYuklemeOncesi_2021_05_03_14_30_00.ydk"));
+    EXPECT_EQ(archiveNames(kept),
+              (QStringList{QStringLiteral("K012021.mdb"), QStringLiteral("K012022.mdb")}));
+    ASSERT_TRUE(QDir().mkpath(archives.filePath(QStringLiteral("Acilan"))));
+    ZipArchive(kept).extractAll(archives.filePath(QStringLiteral("Acilan")));
+    QSqlDatabase keptYear = inFile(archives.filePath(QStringLiteral("Acilan/K012021.mdb")));
+    EXPECT_EQ(exactRows(keptYear,
+                        QStringLiteral("SELECT borc_tutar FROM nakit WHERE aciklama = 'sonra'")),
+              QStringList{QStringLiteral("250")});
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    const QStringList lines = dialogs().messages().first().split(QStringLiteral("\n\r"));
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], QStringLiteral("\"K01\" kodlu firmanın geri yükleme işlemi"));
+    EXPECT_EQ(lines[2], QStringLiteral("Geri yüklenen yıllar: 2021, 2022"));
+    EXPECT_EQ(lines[5], QDir::toNativeSeparators(kept));
+}
+
+// Another desk saving while a single restore replaces its year: every save it was told of is in
+// the copy kept of the year or in the restored year, none lost between the two.
+TEST_F(ServerBackupTest, AnotherDesksSavesDuringASingleRestoreAreKeptOrInTheRestoredYear)
+{
+    Backups backups(*desk);
+    const QString single = archives.filePath(QStringLiteral("K01.ydk"));
+    dialogs().choosePath(single);
+    ASSERT_TRUE(backups.TekKasaYedekle(QStringLiteral("K01")));
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> saved{0};
+    QStringList reported;
+    std::thread otherDesk([&] {
+        const QString name = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = addServerDatabase(server->settings(), name);
+            if (db.open()) {
+                useServerSchema(db, QStringLiteral("K01_2021"));
+                QSqlQuery insert(db);
+                for (int n = 1; !stop; ++n) {
+                    // A statement of its own each time, resolved anew against the schema.
+                    if (insert.exec(QStringLiteral("INSERT INTO nakit (islem_tarihi, doviz_cinsi, "
+                                                   "borc_tutar, aciklama) VALUES ('2021-03-04', "
+                                                   "'TL', 1, 'masa %1')")
+                                        .arg(n))) {
+                        reported << QStringLiteral("masa %1").arg(n);
+                        ++saved;
+                    }
+                }
+                insert.finish();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    const auto stopSaving = [&] {
+        stop = true;
+        if (otherDesk.joinable()) {
+            otherDesk.join();
+        }
+    };
+    const auto stopAtAnyEnd = qScopeGuard(stopSaving);
+    ASSERT_TRUE(waitUntil([&] { return saved >= 3; }));
+    dialogs().answer(Dialogs::Answer::Yes);
+    dialogs().choosePath(single);
+    ASSERT_TRUE(backups.TekKasaGeriYukle());
+    // The desk saves on after the restore, into the restored year.
+    const int before = saved;
+    EXPECT_TRUE(waitUntil([&] { return saved > before; }));
+    stopSaving();
+
+    const QString kept = folderEntries(path(QStringLiteral("Yedek"))).value(0);
+    ASSERT_TRUE(QDir().mkpath(archives.filePath(QStringLiteral("Acilan"))));
+    ZipArchive(path(QStringLiteral("Yedek/") + kept))
+        .extractAll(archives.filePath(QStringLiteral("Acilan")));
+    const QString sql = QStringLiteral("SELECT aciklama FROM nakit WHERE aciklama LIKE 'masa %'");
+    QSqlDatabase restoredYear = onServer(QStringLiteral("K01_2021"));
+    QSqlDatabase keptYear = inFile(archives.filePath(QStringLiteral("Acilan/K012021.mdb")));
+    const QStringList found = exactRows(restoredYear, sql) + exactRows(keptYear, sql);
+    for (const QString& save : reported) {
+        EXPECT_TRUE(found.contains(save)) << save.toStdString();
     }
 }
 
