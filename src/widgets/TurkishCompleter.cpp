@@ -22,7 +22,8 @@ public:
         box->setCompleter(nullptr);
         // The box has the keyboard and hands the keys to its edit.
         box->installEventFilter(this);
-        // After every other reader of the change, so the completed text is the last they see.
+        // Connected after the box's own signal of a change (editTextChanged, which a field
+        // binding stores), so the completed text is the one stored last.
         connect(box->lineEdit(), &QLineEdit::textChanged, this, &TurkishCompletion::complete);
     }
 
@@ -58,23 +59,23 @@ private:
             const QString entry = box_->itemText(i);
             if (entry.size() > text.size() && turkishUpper(entry.left(text.size())) == typed) {
                 shownForTyped_ = {entry.left(text.size()), own};
-                replace(0, int(text.size()), entry);
+                replaceBeginning(int(text.size()), entry);
                 edit->setSelection(int(entry.size()), int(text.size() - entry.size()));
                 return;
             }
         }
         // No entry begins so: the box shows the letters as the user typed them.
         if (own != text) {
-            replace(0, int(text.size()), own);
+            replaceBeginning(int(text.size()), own);
         }
     }
 
-    // Puts `text` in place of `length` characters from `start`, as typed letters are put in,
-    // so the edit counts as changed; the cursor ends after it.
-    void replace(int start, int length, const QString& text)
+    // Puts `text` in place of the first `length` characters, as typed letters are put in, so
+    // the edit counts as changed; the cursor ends after it.
+    void replaceBeginning(int length, const QString& text)
     {
         QLineEdit* edit = box_->lineEdit();
-        edit->setSelection(start, length);
+        edit->setSelection(0, length);
         edit->insert(text);
     }
 
