@@ -4,6 +4,7 @@
 #include "data/Errors.h"
 #include "data/JournalUpkeep.h"
 #include "data/ServerSchema.h"
+#include "data/TurkishCollation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -178,6 +179,12 @@ void Connection::openFile()
         const QString text = db.lastError().text();
         db.close();
         throw Error(QStringLiteral("%1\n%2").arg(QDir::toNativeSeparators(path), text));
+    }
+    try {
+        addTurkishCollation(db);
+    } catch (const Error&) {
+        db.close();
+        throw;
     }
     // The pragmas read the file's header, so a file that is not a database fails here.
     QSqlQuery pragma(db);

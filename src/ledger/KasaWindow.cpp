@@ -6,6 +6,7 @@
 #include "lists/ReferenceLists.h"
 #include "widgets/FieldBinding.h"
 #include "widgets/KeyFilters.h"
+#include "widgets/TurkishCompleter.h"
 #include "widgets/WindowKit.h"
 
 #include <QAbstractItemView>
@@ -84,6 +85,7 @@ TkasaF::TkasaF(Session& session, Ledger& ledger) : session_(session), ledger_(le
     // never joins the list.
     sourceBox->setInsertPolicy(QComboBox::NoInsert);
     sourceBox->lineEdit()->setMaxLength(50);
+    completeByTurkishLetters(sourceBox);
     for (QLineEdit* amount : {inEdit, outEdit, rateEdit}) {
         amount->setAlignment(Qt::AlignRight);
     }

@@ -1,6 +1,7 @@
 #include "reportengine/ReportPreview.h"
 
 #include "data/Dialogs.h"
+#include "data/TurkishText.h"
 #include "reportengine/ReportPainter.h"
 #include "reportengine/ReportPreviewPort.h"
 
@@ -277,7 +278,7 @@ bool ReportPreview::findNext()
     for (int visited = 0; visited <= report_.pageCount(); ++visited) {
         const QVector<PreparedItem>& items = report_.pages[page].items;
         for (; item < items.size(); ++item) {
-            if (items[item].text.contains(wanted, Qt::CaseInsensitive)) {
+            if (containsTurkish(items[item].text, wanted)) {
                 foundPage_ = page;
                 foundItem_ = item;
                 canvas_->setHighlight(&items[item]);

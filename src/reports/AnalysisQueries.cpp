@@ -3,6 +3,7 @@
 #include "data/Money.h"
 
 #include "data/Errors.h"
+#include "data/TurkishCollation.h"
 
 namespace tamevo {
 
@@ -30,7 +31,8 @@ Statement sideCondition(AnalysisSide side, const AnalysisPeriod& period, SqlEngi
 
 // Sums per `groupField` and currency; each movement adds its amount in whole kuruş. The
 // groups are formed in the order of the index on currency and group (nakit_doviz_neden,
-// nakit_doviz_kaynak), which holds every value they read, then listed by group.
+// nakit_doviz_kaynak), which holds every value they read, then the few groups are listed in
+// Turkish order of group and currency, which needs no index.
 Statement groupTotals(AnalysisSide side, const AnalysisPeriod& period, const QString& groupField,
                       const QString& extraCondition, SqlEngine engine)
 {
@@ -38,9 +40,9 @@ Statement groupTotals(AnalysisSide side, const AnalysisPeriod& period, const QSt
     return {QStringLiteral("SELECT %1, doviz_cinsi, %2 / 100.0 AS %3 FROM nakit")
                     .arg(groupField, kurusSumSql(amountField(side), engine), sumField(side)) +
                 condition.sql + extraCondition +
-                QStringLiteral(
-                    " GROUP BY doviz_cinsi, %1 ORDER BY %1 NULLS FIRST, doviz_cinsi NULLS FIRST")
-                    .arg(groupField),
+                QStringLiteral(" GROUP BY doviz_cinsi, %1 ORDER BY %2 NULLS FIRST, %3 NULLS FIRST")
+                    .arg(groupField, inTurkishOrder(groupField),
+                         inTurkishOrder(QStringLiteral("doviz_cinsi"))),
             condition.values};
 }
 

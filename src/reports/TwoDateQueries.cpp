@@ -1,6 +1,7 @@
 #include "reports/TwoDateQueries.h"
 
 #include "data/Money.h"
+#include "data/TurkishCollation.h"
 #include "lists/ReferenceLists.h"
 
 namespace tamevo {
@@ -109,7 +110,9 @@ Statement twoDateDayTotalsStatement(const TwoDateRange& range)
                                         "CASE WHEN alacak_adet > 0 THEN alacak_kurus / 100.0 END "
                                         "AS AlacakToplam "
                                         "FROM nakit_gunluk "),
-                         range, QStringLiteral("ORDER BY islem_tarihi, doviz_cinsi NULLS FIRST"));
+                         range,
+                         QStringLiteral("ORDER BY islem_tarihi, %1 NULLS FIRST")
+                             .arg(inTurkishOrder(QStringLiteral("doviz_cinsi"))));
 }
 
 Statement twoDateTypeTotalsStatement(const TwoDateRange& range, SqlEngine engine)
@@ -121,8 +124,9 @@ Statement twoDateTypeTotalsStatement(const TwoDateRange& range, SqlEngine engine
             .arg(kurusSumSql(QStringLiteral("borc_tutar"), engine),
                  kurusSumSql(QStringLiteral("alacak_tutar"), engine)),
         range,
-        QStringLiteral(
-            "GROUP BY neden, doviz_cinsi ORDER BY neden NULLS FIRST, doviz_cinsi NULLS FIRST"));
+        QStringLiteral("GROUP BY neden, doviz_cinsi ORDER BY %1 NULLS FIRST, %2 NULLS FIRST")
+            .arg(inTurkishOrder(QStringLiteral("neden")),
+                 inTurkishOrder(QStringLiteral("doviz_cinsi"))));
 }
 
 QString twoDateTitle(const TwoDateRange& range, const QString& words, const QLocale& locale)

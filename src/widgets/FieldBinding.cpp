@@ -5,7 +5,6 @@
 #include "data/DisplayFormat.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -125,9 +124,8 @@ private:
     int refusedRow_ = -1;  // the row whose refused text the edit keeps
 };
 
-// A combo box bound to a field. An editable box stores what it shows: the text typed, and a
-// completion the box offers inline ("Kre" shown as "Kredi Kartı") is stored whole as soon as
-// it shows, so Enter, Tab or a click elsewhere save exactly what the field shows.
+// A combo box bound to a field: an entry chosen, or the text typed into an editable box
+// (a completion that marks the edit as typed, as completeByTurkishLetters does, included).
 class ComboBoxBinding : public QObject {
 public:
     ComboBoxBinding(QComboBox* box, Dataset* dataset, const QString& field)
@@ -142,18 +140,6 @@ public:
                     write(t);
                 }
             });
-            // The completion the box shows inline: the typed beginning, then the rest of the
-            // completion. The edit shows it without marking itself modified, and only after
-            // this (it listens to the completer while it has the keyboard), so the text is
-            // made here as it will show.
-            if (QCompleter* completer = box->completer()) {
-                connect(completer, qOverload<const QString&>(&QCompleter::highlighted), this,
-                        [this](const QString& completion) {
-                            const QLineEdit* edit = box_->lineEdit();
-                            const int typed = edit->cursorPosition();
-                            write(edit->text().left(typed) + completion.mid(typed));
-                        });
-            }
         }
         showValue();
     }

@@ -127,14 +127,14 @@ TEST_F(LedgerWindowTest, AnEmptySumShowsNothingAndAZeroSumShowsZero)
     EXPECT_EQ(label(control<QLabel>("kasaRF", "dayBalanceLabel")), QStringLiteral("1.500,00"));
 }
 
-// A program folder with the source types of an earlier run.
+// A source list from an earlier run, which entering the book puts into the movement window.
 class LedgerWindowWithSourcesTest : public LedgerWindowTest {
 protected:
     void beforeProgram() override
     {
         QFile f(path(QStringLiteral("KaynakSekli.ods")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("Nakit\r\nKredi Kart\xC4\xB1\r\n");
+        f.write(QStringLiteral("Nakit\r\nKredi Kartı\r\nIlgaz\r\nİş Bankası\r\n").toUtf8());
     }
 };
 
@@ -154,7 +154,7 @@ TEST_F(LedgerWindowWithSourcesTest, TheSourceStoredIsTheCompletionTheBoxShows)
         type(control<QLineEdit>("kasaF", "DBEdit4"), QStringLiteral("Pos satışı"));
         auto* source = control<QComboBox>("kasaF", "kaynakBox");
         source->setFocus();
-        typeKeys(source->lineEdit(), QStringLiteral("Kre"));
+        typeKeys(source, QStringLiteral("Kre"));
         EXPECT_EQ(source->currentText(), QStringLiteral("Kredi Kartı"));
         QTest::keyClick(source, leaving);
         if (leaving == Qt::Key_Tab) {
@@ -168,6 +168,43 @@ TEST_F(LedgerWindowWithSourcesTest, TheSourceStoredIsTheCompletionTheBoxShows)
         joinedRows(QStringLiteral("Data/K012021.mdb"),
                    QStringLiteral("SELECT bankaadi FROM nakit ORDER BY nid"), QStringLiteral("|")),
         QStringLiteral("Kredi Kartı|Kredi Kartı"));
+    EXPECT_EQ(control<QComboBox>("kasaF", "kaynakBox")->count(), 4);
+}
+
+// The source box completes a typed beginning by the Turkish letter pairs (i with İ, ı with I,
+// never i with I) to the name as the list writes it, and the movement stores what it shows.
+TEST_F(LedgerWindowWithSourcesTest, TheSourceBoxCompletesByTurkishLetters)
+{
+    click(control<QAbstractButton>("kasaRF", "tahsilatYap"));
+    ASSERT_TRUE(isShown("kasaF"));
+    QComboBox* sourceBox = control<QComboBox>("kasaF", "kaynakBox");
+    const auto typeSource = [&](const QString& text) {
+        QTest::keyClick(sourceBox, Qt::Key_End);
+        for (qsizetype i = sourceBox->currentText().size(); i > 0; --i) {
+            QTest::keyClick(sourceBox, Qt::Key_Backspace);
+        }
+        typeKeys(sourceBox, text);
+    };
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"iş", "İş Bankası"},
+                 {"ı", "Ilgaz"},
+                 {"I", "Ilgaz"},
+                 {"il", "il"},
+                 {"İş Bankası", "İş Bankası"}};
+    for (const auto& c : cases) {
+        typeSource(QString::fromUtf8(c.typed));
+        EXPECT_EQ(sourceBox->currentText(), QString::fromUtf8(c.shown)) << c.typed;
+    }
+
+    type(control<QLineEdit>("kasaF", "DBEdit1"), QStringLiteral("10"));
+    typeSource(QStringLiteral("iş"));
+    QTest::keyClick(sourceBox, Qt::Key_Return);
+    EXPECT_EQ(dialogs().messages(), QStringList{kSavedMessage});
+    EXPECT_EQ(joinedRows(QStringLiteral("Data/K012021.mdb"),
+                         QStringLiteral("SELECT bankaadi FROM nakit")),
+              QStringLiteral("İş Bankası"));
 }
 
 TEST_F(LedgerWindowTest, ChangingAndDeletingAMovement)

@@ -210,6 +210,30 @@ TEST_F(ReportPreviewTest, FindsTextFromHitToHitThroughThePages)
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("\"yok böyle\" bulunamadı.")});
 }
 
+// Find compares letters by the Turkish pairs: i with İ, ı with I, never i with I.
+TEST(ReportPreviewFindTest, MatchesLettersByTheTurkishCasePairs)
+{
+    ScriptedDialogs dialogs;
+    PreparedReport report;
+    report.styles << ItemStyle{};
+    report.pages.append(PreparedPage{{PreparedItem{0, 15, 15, 180, 6, QStringLiteral("İSTANBUL")},
+                                      PreparedItem{0, 15, 25, 180, 6, QStringLiteral("ISPARTA")},
+                                      PreparedItem{0, 15, 35, 180, 6, QStringLiteral("ılık")}},
+                                     {}});
+    ReportPreview preview(report);
+    const struct {
+        const char* wanted;
+        int item;  // -1: not found
+    } cases[] = {{"istanbul", 0}, {"İstanbul", 0}, {"Istanbul", -1}, {"isparta", -1},
+                 {"ısparta", 1},  {"ILIK", 2},     {"ilik", -1}};
+    for (const auto& c : cases) {
+        preview.findChild<QLineEdit*>(QStringLiteral("findEdit"))
+            ->setText(QString::fromUtf8(c.wanted));
+        EXPECT_EQ(preview.findNext(), c.item >= 0) << c.wanted;
+        EXPECT_EQ(preview.foundItem(), c.item) << c.wanted;
+    }
+}
+
 TEST_F(ReportPreviewTest, SavesAsPdfAndOpensASavedReport)
 {
     QTemporaryDir dir;

@@ -102,6 +102,24 @@ TEST_F(RaporKasaWindowTest, SourceGridsAreSizedToTheirRows)
     EXPECT_EQ(sourceGridHeight("JvDBGrid2", "Splitter3"), -1);
 }
 
+// Types and sources are listed in Turkish alphabetical order: Ç after C, ı before i, İ
+// after I, the small letter before its capital.
+TEST_F(RaporKasaWindowTest, ListsGroupsInTurkishOrder)
+{
+    for (const char* name : {"Yemek", "İade", "iade", "Çek", "Nakit", "Ilık", "Cam"}) {
+        add(QStringLiteral("'2021-04-01', 'TL', NULL, 10, 1, '%1', '%1', 'Ödeme'")
+                .arg(QString::fromUtf8(name)));
+    }
+    click(control<QAbstractButton>("kasaRF", "yenileBut"));
+    openAnalysis();
+    const QStringList turkishOrder{QStringLiteral("Cam"),  QStringLiteral("Çek"),
+                                   QStringLiteral("Ilık"), QStringLiteral("iade"),
+                                   QStringLiteral("İade"), QStringLiteral("Nakit"),
+                                   QStringLiteral("Yemek")};
+    EXPECT_EQ(column(analysisGrid("hizligir"), 0), turkishOrder);
+    EXPECT_EQ(column(analysisGrid("JvDBGrid2"), 0), turkishOrder);
+}
+
 // The type grids show at least eight rows, and their columns fill their width: no grey
 // beside the columns however wide the window.
 TEST_F(RaporKasaWindowTest, TypeGridsShowTheirRowsAndFillTheirWidth)
