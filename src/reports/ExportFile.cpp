@@ -101,6 +101,11 @@ QString writeExportWorkbook(const ExportInput& input, const QString& folder, con
         // A rename never replaces an existing file.
         if (written.rename(target)) {
             temporary.setAutoRemove(false);
+            // The temporary file was the owner's alone; the saved workbook is a document
+            // like any other: read for all, written by its owner.
+            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                              QFile::WriteUser | QFile::ReadGroup |
+                                              QFile::ReadOther);
             return target;
         }
         if (!QFileInfo::exists(target)) {

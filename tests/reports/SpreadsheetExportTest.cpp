@@ -159,6 +159,8 @@ TEST_F(SpreadsheetExportTest, DailyExportWritesTheDayCellForCell)
     const QString written = openedWorkbook();
     EXPECT_EQ(QFileInfo(written).absolutePath(), QDir(exportFolder).absolutePath());
     EXPECT_TRUE(QFileInfo(written).fileName().startsWith(QLatin1String("K01_2021-01-05_")));
+    // A document like any other, not the owner's alone as its temporary file was.
+    EXPECT_TRUE(QFileInfo(written).permissions().testFlag(QFile::ReadOther));
     const WorkbookReader book(written);
 
     // The titles (an empty second title leaves one blank), headings and opening balance.
