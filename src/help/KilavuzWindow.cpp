@@ -104,6 +104,7 @@ TkilavuzF::TkilavuzF(const ManualViewerKit& kit)
     hitList->setAccessibleName(QStringLiteral("Bulunanlar"));
     hitList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     hitList->setWordWrap(true);
+    hitList->setAlternatingRowColors(true);
     auto* hitTexts = new HitTexts(this);
     hitTexts->setSourceModel(hits_);
     hitList->setModel(hitTexts);
