@@ -26,7 +26,8 @@ public:
     // names another (Enter and a hasty key give the default).
     virtual Answer question(const QString& title, const QString& text, Buttons buttons,
                             Icon icon = Icon::Question, Answer defaultAnswer = Answer::Yes) = 0;
-    // File and folder dialogs; an empty text when the user cancels.
+    // File and folder dialogs; an empty text when the user cancels. A save dialog's `folder`
+    // may end in a file name, which the dialog then proposes.
     virtual QString openFileName(const QString& title, const QString& folder,
                                  const QString& filter) = 0;
     virtual QString saveFileName(const QString& title, const QString& folder, const QString& filter,

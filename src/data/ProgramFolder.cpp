@@ -32,16 +32,20 @@ ProgramFolders locateProgramFolders(const QString& executableFolder, const QStri
     const QDir executable(executableFolder);
     const QFileInfo shared(executable.filePath(QStringLiteral("../share/tamevo")));
     if (executable.dirName() != QLatin1String("bin") || !shared.isDir()) {
-        return {withSeparator(executableFolder), withSeparator(executableFolder), false};
+        const QString own = withSeparator(executableFolder);
+        return {own, own, false, own};
     }
     const QString data =
         tamevoHome.isEmpty() ? QDir(home).filePath(QStringLiteral("Tamevo")) : tamevoHome;
-    return {withSeparator(shared.absoluteFilePath()), withSeparator(data), true};
+    return {withSeparator(shared.absoluteFilePath()), withSeparator(data), true,
+            withSeparator(QDir::cleanPath(executable.filePath(QStringLiteral("../lib/tamevo"))))};
 }
 
 void setProgramFolders(const ProgramFolders& chosen)
 {
-    folders() = {withSeparator(chosen.programFiles), withSeparator(chosen.data), chosen.installed};
+    folders() = {
+        withSeparator(chosen.programFiles), withSeparator(chosen.data), chosen.installed,
+        withSeparator(chosen.libraries.isEmpty() ? chosen.programFiles : chosen.libraries)};
 }
 
 void setProgramFolder(const QString& folder)
@@ -57,6 +61,11 @@ QString GetPathPath()
 QString programFilesFolder()
 {
     return folders().programFiles;
+}
+
+QString programLibraryFolder()
+{
+    return folders().libraries;
 }
 
 bool programIsInstalled()

@@ -8,11 +8,14 @@ namespace tamevo {
 // scripts/run keeps, or a copied folder on Windows) has both in that folder. An installed
 // program (its executable in <prefix>/bin, its own files in <prefix>/share/tamevo) reads its
 // own files there, never writing them, and keeps the user's data in the folder named by
-// TAMEVO_HOME, else in Tamevo in the user's home folder.
+// TAMEVO_HOME, else in Tamevo in the user's home folder. The program's own libraries,
+// loaded on first use (the manual viewer), lie beside the executable of a program run from
+// its own folder and in <prefix>/lib/tamevo for an installed one.
 struct ProgramFolders {
     QString programFiles;  // the program's own files: help texts, the manual, the fresh layout
     QString data;          // the user's data: databases, backups, settings files
     bool installed = false;
+    QString libraries{};  // the program's own libraries; the program files' folder when empty
 };
 
 // The folders of a program whose executable lies in `executableFolder`: installed when that
@@ -35,6 +38,10 @@ QString GetPathPath();
 
 // The folder of the program's own files (help texts, the manual), with a trailing separator.
 QString programFilesFolder();
+
+// The folder of the program's own libraries that it loads on first use (the manual viewer),
+// with a trailing separator.
+QString programLibraryFolder();
 
 // True for an installed program: the system's package manager updates it; it never replaces
 // its own files.

@@ -15,6 +15,9 @@ class SystemLibrary {
 public:
     // The library `name` of ABI version `version` ("zip", 4 is libzip.so.4).
     SystemLibrary(const QString& name, int version) : library_(name, version) {}
+    // A library of the program's own by its path without the platform's prefix and suffix
+    // (".../tamevo_kilavuz" is .../libtamevo_kilavuz.so, or tamevo_kilavuz.dll on Windows).
+    explicit SystemLibrary(const QString& path) : library_(path) {}
 
     // The function `symbol` of the library, as a pointer of type F; the library is loaded on
     // the first call. Throws Error with the platform's text when the library or the function

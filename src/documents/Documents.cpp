@@ -40,6 +40,7 @@ void openWithViewer(const QString& path)
 
 Documents::Documents(Session& session, Ledger& ledger, const PictureFormats& formats)
     : ResimTakip(session.kasaConnection, QStringLiteral("ResimTakip")),
+      session_(session),
       ledger_(ledger),
       formats_(formats)
 {
@@ -186,7 +187,13 @@ report::PreparedReport Documents::prepare(DocumentPage page, const report::TextM
         layout.loadPicture(kPictureObject, path);
     }
     report::ReportData data;
-    return report::prepareReport(layout, data, measurer);
+    report::PreparedReport prepared = report::prepareReport(layout, data, measurer);
+    const QString name = ResimTakip.value(QStringLiteral("resimadi")).toString().simplified();
+    const QDate day = ledger_.currentMovementValue(QStringLiteral("islem_tarihi")).toDate();
+    prepared.subject = {session_.openBookCode,
+                        name.isEmpty() ? QStringLiteral("Belge") : QStringLiteral("Belge ") + name,
+                        day, day};
+    return prepared;
 }
 
 void Documents::print(DocumentPage page, const report::TextMeasurer& measurer)

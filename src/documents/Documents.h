@@ -64,7 +64,8 @@ public:
 
     // The print of the current picture: the picture, at the size the template's Picture1
     // prints it at kPrintDotsPerInch (never enlarged), written to EvrakR.bmp in the program
-    // folder, loaded into Picture1 and the file removed, then the page prepared.
+    // folder, loaded into Picture1 and the file removed, then the page prepared. The print
+    // is about the open cash book, the document (by its name) and its movement's day.
     report::PreparedReport prepare(DocumentPage page, const report::TextMeasurer& measurer);
     // "Dikey Önizle Yazdır" and "Yatay Önizle Yazdır": the prepared page in the preview.
     void print(DocumentPage page, const report::TextMeasurer& measurer);
@@ -81,6 +82,7 @@ public:
 private:
     void requireStoredMovement() const;
 
+    Session& session_;
     Ledger& ledger_;
     const PictureFormats& formats_;
     std::array<std::optional<report::ReportTemplate>, 2> templates_;

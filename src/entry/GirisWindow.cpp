@@ -164,10 +164,7 @@ void TgirisF::buildControls()
     connect(helpButton, &QToolButton::clicked, this, &TgirisF::helpRequested);
     connect(passwordsButton, &QPushButton::clicked, this, [this] { openPasswords(); });
     connect(updateButton, &QPushButton::clicked, this, &TgirisF::updateRequested);
-    connect(manualButton, &QPushButton::clicked, this, [] {
-        // The manual opens in the desktop's viewer; a missing file or viewer is not reported.
-        dialogs().openWithDefaultProgram(programFilesFolder() + QStringLiteral("TamevoYardim.pdf"));
-    });
+    connect(manualButton, &QPushButton::clicked, this, &TgirisF::manualRequested);
 }
 
 void TgirisF::start()

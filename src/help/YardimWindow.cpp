@@ -38,6 +38,10 @@ TyardimF::TyardimF()
     topicBox->setCurrentIndex(0);
     top->addWidget(makeCaption(QStringLiteral("Yardım Alınacak Konuyu Seçin"), topicBox));
     top->addWidget(topicBox, 1);
+    // The manual is at hand wherever help is asked for, the ledger included, where the entry
+    // screen with its own button is hidden.
+    manualButton = makeButton(QStringLiteral("kilavuzButton"), QStringLiteral("KULLANIM KILAVUZU"));
+    top->addWidget(manualButton);
     closeButton = makeButton(QStringLiteral("JvXPButton10"), QStringLiteral("KAPAT"));
     top->addWidget(closeButton);
     layout->addLayout(top);
@@ -59,6 +63,7 @@ TyardimF::TyardimF()
     layout->addLayout(status);
 
     connect(topicBox, &QComboBox::activated, this, [this](int index) { ComboBox1Change(index); });
+    connect(manualButton, &QPushButton::clicked, this, &TyardimF::manualRequested);
     connect(closeButton, &QPushButton::clicked, this, [this] { hide(); });
 }
 
@@ -87,17 +92,14 @@ void TyardimF::ComboBox1Change(int index)
     }
 }
 
-void TyardimF::showEntryTopic()
+void TyardimF::showTopic(HelpTopic topic)
 {
     show();
     raise();
-    loadTopic(kEntryTopicFile);
-}
-
-void TyardimF::showLedgerTopic()
-{
-    show();
-    raise();
+    if (topic == HelpTopic::Entry) {
+        loadTopic(kEntryTopicFile);
+        return;
+    }
     loadTopic(kLedgerTopicFile);
     statusPanels_[1]->setText(QStringLiteral("Norvane Yazılım"));
     statusPanels_[2]->setText(versionPanelText());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reportengine/ReportSubject.h"
 #include "reportengine/ReportTemplate.h"
 
 #include <QRectF>
@@ -59,6 +60,9 @@ class PreparedReport {
 public:
     QString name;   // the template's name
     QString title;  // the report's name
+    // What the report is about, as the code that printed it set it: the name a saved PDF
+    // is proposed under comes from it.
+    ReportSubject subject;
     PageSpec page;
     QVector<ItemStyle> styles;
     QStringList bandNames;

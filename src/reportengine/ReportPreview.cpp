@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -318,13 +319,24 @@ void ReportPreview::printToDefaultPrinter()
 
 void ReportPreview::saveAsPdf()
 {
-    QString path = dialogs().saveFileName(QStringLiteral("PDF Olarak Kaydet"), QDir::homePath(),
-                                          kPdfFilter, QStringLiteral("pdf"));
-    if (path.isEmpty()) {
-        return;
-    }
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        path += QLatin1String(".pdf");
+    // The dialog proposes a name made of the cash book, the report and its days; a file of
+    // the chosen name is replaced only when the user says so, and No returns to the dialog.
+    const QString title = QStringLiteral("PDF Olarak Kaydet");
+    QString path = QDir(QDir::homePath()).filePath(proposedPdfName(report_.subject));
+    for (;;) {
+        path = dialogs().saveFileName(title, path, kPdfFilter, QStringLiteral("pdf"));
+        if (path.isEmpty()) {
+            return;
+        }
+        if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+            path += QLatin1String(".pdf");
+        }
+        if (!QFileInfo::exists(path) ||
+            askBeforeReplacing(kApplicationTitle,
+                               QStringLiteral("%1 zaten var.\n\rDeğiştirmek istiyor musunuz?")
+                                   .arg(QDir::toNativeSeparators(path))) == Dialogs::Answer::Yes) {
+            break;
+        }
     }
     guarded([&] {
         const auto progress =

@@ -1,6 +1,7 @@
 #include "reports/ExportFile.h"
 
 #include "data/Errors.h"
+#include "data/FileNames.h"
 #include "reports/ExportLayout.h"
 #include "reports/XlsxSheet.h"
 
@@ -54,13 +55,7 @@ QString exportFileName(const QString& bookCode, const QDate& first, const QDate&
         parts << last.toString(Qt::ISODate);
     }
     parts << stamp.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString name = parts.join(QLatin1Char('_'));
-    for (QChar& c : name) {
-        if (c.unicode() < 0x20 || QStringView(u"\\/:*?\"<>|").contains(c)) {
-            c = QLatin1Char('_');
-        }
-    }
-    return name + kWorkbookSuffix;
+    return withFileNameCharacters(parts.join(QLatin1Char('_'))) + kWorkbookSuffix;
 }
 
 QString writeExportWorkbook(const ExportInput& input, const QString& folder, const QDateTime& stamp,

@@ -120,6 +120,8 @@ void IncomeExpenseAnalysis::buildSide(AnalysisSide side)
 
     const QString period = analysisPeriodText(period_);
     if (side == AnalysisSide::Collections) {
+        reportPeriods_[size_t(Report::frReport4)] = period_;
+        reportPeriods_[size_t(Report::frReport2)] = period_;
         reportTemplate(Report::frReport4)
             .replaceText(QStringLiteral("Memo1"),
                          QStringLiteral("DÖNEM TAHSİLATLARI ( ") + period + QStringLiteral(" )"));
@@ -127,6 +129,7 @@ void IncomeExpenseAnalysis::buildSide(AnalysisSide side)
             .replaceText(QStringLiteral("Memo19"),
                          QStringLiteral("( ") + period + QStringLiteral(" )"));
     } else {
+        reportPeriods_[size_t(Report::frReport1)] = period_;
         reportTemplate(Report::frReport1)
             .replaceText(QStringLiteral("Memo1"),
                          QStringLiteral("DÖNEM ÖDEMELERİ ( ") + period + QStringLiteral(" )"));
@@ -209,6 +212,7 @@ void IncomeExpenseAnalysis::buildDetail(AnalysisSide side, const Dataset& groupi
     // The report's title is the transaction type of the listed movements (of the last one,
     // when a source's movements are listed); empty without movements.
     report::ReportTemplate& design = reportTemplate(detailReport(side));
+    reportPeriods_[size_t(detailReport(side))] = period_;
     design.replaceText(QStringLiteral("Memo1"),
                        movements.valueAt(movements.recordCount() - 1, kType).toString());
     design.replaceText(QStringLiteral("Memo11"), shown.reportDateText);
@@ -313,7 +317,10 @@ report::PreparedReport IncomeExpenseAnalysis::prepare(Report which,
         data.addDataset(dataset->name(), *dataset);
     }
     data.addRecord(QStringLiteral("firmaF.FirmaTakip"), firmaFieldNames(), firmaValues());
-    return report::prepareReport(design, data, measurer, options);
+    report::PreparedReport prepared = report::prepareReport(design, data, measurer, options);
+    const AnalysisPeriod& period = reportPeriods_[size_t(which)];
+    prepared.subject = {session_.openBookCode, design.title, period.first, period.last};
+    return prepared;
 }
 
 }  // namespace tamevo

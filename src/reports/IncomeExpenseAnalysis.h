@@ -112,7 +112,8 @@ public:
     report::ReportTemplate& reportTemplate(Report which);
 
     // Prepares a template over the groupings and details as last built and the open cash
-    // book's record in the registry. Throws Error.
+    // book's record in the registry; the report is about the open cash book and the period
+    // its texts name. Throws Error.
     report::PreparedReport prepare(Report which, const report::TextMeasurer& measurer,
                                    const report::PrepareOptions& options = {});
 
@@ -145,6 +146,8 @@ private:
     FiguresAge age_;
     std::array<Detail, 2> details_;
     std::array<std::optional<report::ReportTemplate>, 5> templates_;
+    // The period whose texts each template holds, for the name its PDF is proposed under.
+    std::array<AnalysisPeriod, 5> reportPeriods_;
 };
 
 }  // namespace tamevo

@@ -128,6 +128,8 @@ int LedgerReports::finishBuild(const TwoDateRange& range, Choice choice, bool sh
                                const QString& titleWords)
 {
     periodOpening_ = ledger_.openingBalance(range.currency, range.first);
+    periodFirst_ = range.first;
+    periodLast_ = range.last;
     const int number = templateNumber(choice, shortDescription);
     frReport(number).replaceText(QStringLiteral("Memo1"), twoDateTitle(range, titleWords));
     return number;
@@ -167,7 +169,9 @@ report::PreparedReport LedgerReports::prepare(int number, const report::TextMeas
 
     report::ReportData data;
     const int base = (number - 1) % kTwinOffset + 1;
-    if (base == baseTemplate(Choice::GunlukKasa) || base == baseTemplate(Choice::GunlukKasaDetay)) {
+    const bool daily =
+        base == baseTemplate(Choice::GunlukKasa) || base == baseTemplate(Choice::GunlukKasaDetay);
+    if (daily) {
         ledger_.addDayToReport(data);
     } else {
         data.addRecord(QStringLiteral("gunbasikasaQuery"), {QStringLiteral("bakiye")},
@@ -184,6 +188,9 @@ report::PreparedReport LedgerReports::prepare(int number, const report::TextMeas
     try {
         report::PreparedReport prepared = report::prepareReport(design, data, measurer, options);
         walking_ = nullptr;
+        const QDate day = ledger_.selectedDay();
+        prepared.subject = {session_.openBookCode, design.title, daily ? day : periodFirst_,
+                            daily ? day : periodLast_};
         return prepared;
     } catch (...) {
         walking_ = nullptr;

@@ -73,7 +73,8 @@ public:
     // movements as listed, the figures as last computed), a period one over the two-date
     // queries and the opening balance as last built; both with the cash book's own firma
     // record. A movement pending in the ledger is first settled as leaving it would (a
-    // changed one is stored, an unchanged new one dropped). Throws Error.
+    // changed one is stored, an unchanged new one dropped). The prepared report is about the
+    // open cash book and the ledger's day, or the range last built. Throws Error.
     report::PreparedReport prepare(int number, const report::TextMeasurer& measurer,
                                    const report::PrepareOptions& options = {});
 
@@ -95,8 +96,10 @@ private:
 
     Session& session_;
     Ledger& ledger_;
-    // The opening balance of the range last built.
+    // The opening balance and the days of the range last built.
     Money periodOpening_;
+    QDate periodFirst_;
+    QDate periodLast_;
     std::array<std::optional<report::ReportTemplate>, 12> templates_;
 
     // The walk of the master/detail callbacks, valid while a report is prepared.

@@ -6,6 +6,7 @@
 #include "data/Dialogs.h"
 #include "documents/ResimKasaWindow.h"
 #include "entry/GirisWindow.h"
+#include "help/UserManual.h"
 #include "help/YardimWindow.h"
 #include "ledger/GecmisWindow.h"
 #include "ledger/KasaRWindow.h"
@@ -30,6 +31,7 @@
 #include "widgets/KeyFilters.h"
 #include "widgets/WindowKit.h"
 
+#include <QAction>
 #include <QGuiApplication>
 
 #include <type_traits>
@@ -46,6 +48,24 @@ void present(QWidget* window)
     window->activateWindow();
 }
 
+// The help topic F1 shows in a window: the entry screen's in the entry screen and in the
+// windows it opens (the registry with its backups, the server settings, the currencies, the
+// source types, the passwords), which its topic describes; the ledger's in the ledger and in
+// every window opened from it. In the help window F1 leaves its topic as it is.
+template <class W>
+std::optional<HelpTopic> helpTopicOf()
+{
+    if constexpr (std::is_same_v<W, TyardimF>) {
+        return std::nullopt;
+    } else if constexpr (std::is_same_v<W, TgirisF> || std::is_same_v<W, TfirmaF> ||
+                         std::is_same_v<W, TsunucuF> || std::is_same_v<W, TparabirimiF> ||
+                         std::is_same_v<W, TkaynakF> || std::is_same_v<W, TsifreF>) {
+        return HelpTopic::Entry;
+    } else {
+        return HelpTopic::Ledger;
+    }
+}
+
 }  // namespace
 
 template <class W, class... Args>
@@ -60,6 +80,8 @@ W* Program::build(W*& window, Args&&... args)
     if constexpr (!std::is_same_v<W, TgirisF> && !std::is_same_v<W, TkasaRF>) {
         makeEscapeClose(window);
     }
+    // F1 opens the help window from every window, with the topic that fits it.
+    connect(addHelpKey(window), &QAction::triggered, this, [this] { showHelp(helpTopicOf<W>()); });
     return window;
 }
 
@@ -79,6 +101,7 @@ Program::Program()
     sourceTypes_ = std::make_unique<SourceTypeList>();
     internet_ = std::make_unique<SystemInternetConnection>();
     update_ = std::make_unique<UpdateCommand>(*internet_);
+    manual_ = std::make_unique<UserManual>();
     // The source types are read once, for the whole run.
     guarded([this] { sourceTypes_->load(); });
 
@@ -103,7 +126,9 @@ void Program::connectWindows()
     connect(girisF_, &TgirisF::currenciesRequested, this, [this] { parabirimiF()->openAndShow(); });
     connect(girisF_, &TgirisF::sourceTypesRequested, this, [this] { present(kaynakF()); });
     connect(girisF_, &TgirisF::passwordsRequested, this, [this] { present(sifreF()); });
-    connect(girisF_, &TgirisF::helpRequested, this, [this] { yardimF()->showEntryTopic(); });
+    connect(girisF_, &TgirisF::helpRequested, this, [this] { showHelp(HelpTopic::Entry); });
+    connect(girisF_, &TgirisF::manualRequested, manual_.get(), &UserManual::open);
+    connect(manual_.get(), &UserManual::helpRequested, this, [this] { showHelp(std::nullopt); });
     connect(girisF_, &TgirisF::exitConfirmed, this, &Program::runExitSequence);
     connect(girisF_, &TgirisF::bookCloseRequested, this, &Program::kasakapat);
 
@@ -194,7 +219,7 @@ TkasaRF* Program::kasaRF()
     connect(kasaRF_, &TkasaRF::typeReportRequested, ledgerPrinting_.get(),
             &LedgerPrinting::openAnalysis);
     connect(kasaRF_, &TkasaRF::excelRequested, this, [this] { exportDayToSpreadsheet(*ledger_); });
-    connect(kasaRF_, &TkasaRF::helpRequested, this, [this] { yardimF()->showLedgerTopic(); });
+    connect(kasaRF_, &TkasaRF::helpRequested, this, [this] { showHelp(HelpTopic::Ledger); });
     connect(kasaRF_, &TkasaRF::mainMenuRequested, this, &Program::kasakapat);
     connect(kasaRF_, &TkasaRF::closeRequested, girisF_, &QWidget::close);
     connect(kasaRF_, &TkasaRF::workingYearChanged, girisF_, &TgirisF::setWorkingYearText);
@@ -203,7 +228,20 @@ TkasaRF* Program::kasaRF()
 
 TyardimF* Program::yardimF()
 {
-    return yardimF_ != nullptr ? yardimF_ : build(yardimF_);
+    if (yardimF_ == nullptr) {
+        build(yardimF_);
+        connect(yardimF_, &TyardimF::manualRequested, manual_.get(), &UserManual::open);
+    }
+    return yardimF_;
+}
+
+void Program::showHelp(std::optional<HelpTopic> topic)
+{
+    TyardimF* help = yardimF();
+    if (topic) {
+        help->showTopic(*topic);
+    }
+    present(help);
 }
 
 TkasaF* Program::kasaF()
@@ -223,7 +261,7 @@ TkasaF* Program::kasaF()
     // builds the browser again.
     connect(kasaF_, &TkasaF::typesRequested, this, [this] { nakitnedenF()->openAndShow(); });
     connect(kasaF_, &TkasaF::sourcesRequested, this, [this] { present(kaynakF()); });
-    connect(kasaF_, &TkasaF::helpRequested, this, [this] { yardimF()->showLedgerTopic(); });
+    connect(kasaF_, &TkasaF::helpRequested, this, [this] { showHelp(HelpTopic::Ledger); });
     connect(kasaF_, &TkasaF::savedForBrowser, this, [this] { ikitarihF()->rebuildBrowser(); });
     return kasaF_;
 }
@@ -377,6 +415,7 @@ void Program::connectDetailWindow(TdetayF* detail)
 Program::~Program()
 {
     // Windows go in the reverse order of their building, before the data they show.
+    manual_.reset();
     while (!owned_.empty()) {
         owned_.pop_back();
     }
@@ -429,6 +468,10 @@ QWidget* Program::window(const QString& objectName)
         if (name == objectName) {
             return make();
         }
+    }
+    if (QWidget* viewer = manual_->window();
+        viewer != nullptr && viewer->objectName() == objectName) {
+        return viewer;
     }
     return nullptr;
 }
@@ -485,6 +528,9 @@ void Program::runExitSequence()
     QGuiApplication::restoreOverrideCursor();
     for (QWidget* w : builtWindows()) {
         w->hide();
+    }
+    if (QWidget* viewer = manual_->window()) {
+        viewer->hide();
     }
     emit programEnded();
     QCoreApplication::exit(0);

@@ -39,6 +39,8 @@ class TwoDateBrowser;
 class TyardimF;
 class InternetConnection;
 class UpdateCommand;
+class UserManual;
+enum class HelpTopic;
 
 // The running program: its shared data, its core objects and its windows. Only the entry
 // screen is built at start; every other window is built the first time it is shown or another
@@ -64,7 +66,9 @@ public:
     SourceTypeList& sourceTypes() { return *sourceTypes_; }
 
     // Every window in the program's fixed order, and one by its objectName ("kasaRF"); a
-    // window not built yet is built on the way.
+    // window not built yet is built on the way. The manual viewer ("kilavuzF") is none of
+    // them: it comes with the manual, the first time the manual is shown, and window() gives
+    // it from then on.
     QList<QWidget*> windows();
     QWidget* window(const QString& objectName);
     // The windows built so far, in the order they were built.
@@ -122,6 +126,10 @@ private:
     // A detail window's row commands, which position the ledger on the movement first.
     void connectDetailWindow(TdetayF* detail);
 
+    // Help, from a help button or F1: the help window in front with `topic`, or with the
+    // topic it shows when there is none.
+    void showHelp(std::optional<HelpTopic> topic);
+
     Session session_;
     std::unique_ptr<Ledger> ledger_;
     std::unique_ptr<LedgerReports> ledgerReports_;
@@ -133,6 +141,8 @@ private:
     std::unique_ptr<InternetConnection> internet_;
     std::unique_ptr<UpdateCommand> update_;
     std::vector<std::unique_ptr<QWidget>> owned_;
+    // "KULLANIM KILAVUZU" of the entry screen and of the help window, with its viewer.
+    std::unique_ptr<UserManual> manual_;
     bool ended_ = false;
 
     // The last announcements of the lists and of the ledger's year, for windows built after

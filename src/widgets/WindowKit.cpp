@@ -63,6 +63,16 @@ QToolButton* makeHelpButton(const QString& objectName)
     return button;
 }
 
+QAction* addHelpKey(QWidget* window)
+{
+    auto* action = new QAction(QStringLiteral("Yardım"), window);
+    action->setObjectName(QStringLiteral("helpKey"));
+    action->setShortcut(QKeySequence(Qt::Key_F1));
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+    return action;
+}
+
 QLabel* makeCaption(const QString& text, QWidget* buddy)
 {
     auto* label = new QLabel(text);

@@ -38,6 +38,9 @@ void setHeadingFont(QWidget* widget, int extraPoints = 0);
 
 // The picture button that opens the help window: a question mark, announced as "Yardım".
 QToolButton* makeHelpButton(const QString& objectName);
+// The help key of a window: F1, whichever of its controls has the focus, triggers the
+// returned action, which the program connects to the help window.
+QAction* addHelpKey(QWidget* window);
 
 // A figure beside its caption: bold, right-aligned, wide enough for a large amount.
 QLabel* makeFigureLabel(const QString& objectName);

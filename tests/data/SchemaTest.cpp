@@ -341,14 +341,16 @@ TEST(ProgramFolders, AnInstalledProgramKeepsTheUsersDataInTheUsersFolder)
         const char* programFiles;
         const char* data;
         bool installed;
+        const char* libraries;
     } cases[] = {
         // Run from its own folder (no bin/, though a share/tamevo/ lies beside it):
         // everything in that folder, TAMEVO_HOME or not.
-        {"/Tamevo", "", "/Tamevo/", "/Tamevo/", false},
-        {"/Tamevo", "/baska", "/Tamevo/", "/Tamevo/", false},
-        // Installed: its own files beside bin/, the data in the home folder or TAMEVO_HOME.
-        {"/usr/bin", "", "/usr/share/tamevo/", "/ev/Tamevo/", true},
-        {"/usr/bin", "/baska", "/usr/share/tamevo/", "/baska/", true},
+        {"/Tamevo", "", "/Tamevo/", "/Tamevo/", false, "/Tamevo/"},
+        {"/Tamevo", "/baska", "/Tamevo/", "/Tamevo/", false, "/Tamevo/"},
+        // Installed: its own files beside bin/, its libraries in lib/tamevo/, the data in the
+        // home folder or TAMEVO_HOME.
+        {"/usr/bin", "", "/usr/share/tamevo/", "/ev/Tamevo/", true, "/usr/lib/tamevo/"},
+        {"/usr/bin", "/baska", "/usr/share/tamevo/", "/baska/", true, "/usr/lib/tamevo/"},
     };
     for (const auto& c : cases) {
         const QString tamevoHome = *c.tamevoHome ? root + QLatin1String(c.tamevoHome) : QString();
@@ -357,6 +359,7 @@ TEST(ProgramFolders, AnInstalledProgramKeepsTheUsersDataInTheUsersFolder)
         EXPECT_EQ(found.programFiles, root + QLatin1String(c.programFiles)) << c.executableFolder;
         EXPECT_EQ(found.data, root + QLatin1String(c.data)) << c.executableFolder;
         EXPECT_EQ(found.installed, c.installed) << c.executableFolder;
+        EXPECT_EQ(found.libraries, root + QLatin1String(c.libraries)) << c.executableFolder;
     }
 }
 

@@ -543,6 +543,9 @@ TEST_F(ResimKasaWindowTest, PrintsCarryThePictureAtThePageSizeWithItsProportions
         dialogs().clear();
         press(c.button);
         ASSERT_EQ(kinds(), (QStringList{QStringLiteral("preview"), QStringLiteral("save")}));
+        // Saved under the book, the document's name and its movement's day.
+        EXPECT_EQ(QFileInfo(dialogs().lastSaveStart()).fileName(),
+                  QStringLiteral("K01_Belge_Evrak_%1_2021-01-05.pdf").arg(number));
 
         // The picture printed is the document's, at its own size, through EvrakR.bmp, which
         // is gone once read.

@@ -275,6 +275,54 @@ TEST_F(ReportPreviewTest, SavesAsPdfAndOpensASavedReport)
     EXPECT_EQ(dialogs.last()->icon, Dialogs::Icon::Error);
 }
 
+// The save dialog proposes a name made of the book, the report and its day; a file of the
+// chosen name is replaced only after "Evet" (not the default), and "Hayır" brings the dialog
+// back with that name.
+TEST_F(ReportPreviewTest, SavingOverAFileAsksBeforeReplacingIt)
+{
+    report.subject = {QStringLiteral("K01"), QStringLiteral("Günlük Kasa Raporu"),
+                      QDate(2021, 3, 5), QDate(2021, 3, 5)};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("rapor.pdf"));
+    QFile earlier(pdf);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("önceki rapor");
+    earlier.close();
+    const auto content = [&pdf] {
+        QFile file(pdf);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    dialogs.choosePath(pdf);
+    dialogs.answer(Dialogs::Answer::No);
+    dialogs.choosePath({});
+    click(part<QAbstractButton>("saveButton"));
+    EXPECT_EQ(content(), QByteArray("önceki rapor"));
+    QStringList proposed;
+    for (const ScriptedDialogs::Shown& shown : dialogs.shown()) {
+        if (shown.kind == QLatin1String("save")) {
+            proposed << shown.text;
+        }
+    }
+    EXPECT_EQ(proposed,
+              (QStringList{QDir(QDir::homePath())
+                               .filePath(QStringLiteral("K01_Günlük_Kasa_Raporu_2021-03-05.pdf")),
+                           pdf}));
+    ASSERT_EQ(dialogs.questions().size(), 1);
+    EXPECT_TRUE(dialogs.questions()[0].contains(QDir::toNativeSeparators(pdf)));
+    EXPECT_EQ(dialogs.last()->kind, QStringLiteral("save"));
+
+    dialogs.choosePath(pdf);
+    dialogs.answer(Dialogs::Answer::Yes);
+    click(part<QAbstractButton>("saveButton"));
+    EXPECT_TRUE(content().startsWith("%PDF"));
+    const auto question =
+        std::find_if(dialogs.shown().begin(), dialogs.shown().end(),
+                     [](const auto& s) { return s.kind == QLatin1String("question"); });
+    ASSERT_NE(question, dialogs.shown().end());
+    EXPECT_EQ(question->defaultAnswer, Dialogs::Answer::No);
+}
+
 // The preview opens within the screen's free area, whatever the screen, and its page box and
 // page buttons go to a page.
 TEST_F(ReportPreviewTest, FitsTheScreenAndGoesToAPage)

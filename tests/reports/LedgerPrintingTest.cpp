@@ -16,6 +16,7 @@
 #include "support/PdfText.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -81,6 +82,10 @@ TEST_F(LedgerPrintingTest, DailyReportPrintsToPdfFromThePreview)
     EXPECT_EQ(shown->title, QStringLiteral("Norvane Rapor Önizleme"));
     EXPECT_EQ(shown->text, QStringLiteral("Günlük Kasa Raporu"));
     EXPECT_EQ(dialogs().previews()[0].name, QStringLiteral("frReport1"));
+    // The save dialog proposed the book, the report and its day.
+    EXPECT_EQ(
+        dialogs().lastSaveStart(),
+        QDir(QDir::homePath()).filePath(QStringLiteral("K01_Günlük_Kasa_Raporu_2021-01-05.pdf")));
     const QString text = pdfText(pdf);
     for (const char* expected :
          {"Merkez", "Atatürk Cad. No 5 Merkez Konya", "5.01.2021 KASA HAREKETLERİ", "AÇIKLAMA",

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QDir>
 #include <QRadioButton>
 #include <QSplitter>
 
@@ -207,19 +208,22 @@ TEST_F(RaporKasaWindowTest, FiveReportsPrintToPdf)
         const char* report;
         bool summary;
         QStringList texts;
+        const char* proposedName;  // of the saved PDF
     } reports[] = {
         {"frReport4",
          true,
          {QStringLiteral("DÖNEM TAHSİLATLARI ( 1/1/2021 - 31/12/2021 )"),
           QStringLiteral("TAHSİLAT İŞLEM TÜRÜ"), QStringLiteral("Satış"),
           QStringLiteral("1.450,50 TL"), QStringLiteral("100,00 USD"),
-          QStringLiteral("DÖNEM TAHSİLAT TUTARI"), QStringLiteral("1.550,50")}},
+          QStringLiteral("DÖNEM TAHSİLAT TUTARI"), QStringLiteral("1.550,50")},
+         "K01_Tahsilatlar_Özet_Tablosu_2021-01-01_2021-12-31.pdf"},
         {"frReport1",
          true,
          {QStringLiteral("DÖNEM ÖDEMELERİ ( 1/1/2021 - 31/12/2021 )"),
           QStringLiteral("ÖDEME İŞLEM TÜRÜ"), QStringLiteral("Gider"), QStringLiteral("45,25 TL"),
           QStringLiteral("Kira"), QStringLiteral("300,00 TL"), QStringLiteral("DÖNEM ÖDEME TUTARI"),
-          QStringLiteral("345,25")}},
+          QStringLiteral("345,25")},
+         "K01_Ödemeler_Özet_Tablosu_2021-01-01_2021-12-31.pdf"},
         {"frReport2",
          true,
          {QStringLiteral("TAHSİLATLAR / ÖDEMELER TABLOSU"),
@@ -227,19 +231,22 @@ TEST_F(RaporKasaWindowTest, FiveReportsPrintToPdf)
           QStringLiteral("1.450,50"), QStringLiteral("45,25"),
           QStringLiteral("DÖNEM TAHSİLAT/ÖDEME TOPLAM TUTARLARI"), QStringLiteral("1.550,50"),
           QStringLiteral("345,25"), QStringLiteral("DÖNEM TAHSİLAT/ÖDEME FARKI"),
-          QStringLiteral("1.205,25")}},
+          QStringLiteral("1.205,25")},
+         "K01_Tahsilat_Ödeme_Özeti_2021-01-01_2021-12-31.pdf"},
         {"detaygelirReport",
          false,
          {QStringLiteral("Merkez Ticaret"), QStringLiteral("Satış"),
           QStringLiteral("Rapor Tarihi: 1/1/2021 - 31/12/2021"), QStringLiteral("Tahsilat Tarihi"),
           QStringLiteral("05.01.2021"), QStringLiteral("Peşin satış"), QStringLiteral("1.250,50"),
           QStringLiteral("1,00000"), QStringLiteral("10.03.2021"), QStringLiteral("Havale"),
-          QStringLiteral("TOPLAM TUTAR"), QStringLiteral("1.450,50")}},
+          QStringLiteral("TOPLAM TUTAR"), QStringLiteral("1.450,50")},
+         "K01_Tahsilat_Detay_Raporu_2021-01-01_2021-12-31.pdf"},
         {"detaygiderReport",
          false,
          {QStringLiteral("Gider"), QStringLiteral("Rapor Tarihi: 1/1/2021 - 31/12/2021"),
           QStringLiteral("Ödeme Tarihi"), QStringLiteral("15.06.2021"), QStringLiteral("Kırtasiye"),
-          QStringLiteral("45,25"), QStringLiteral("TOPLAM TUTAR")}},
+          QStringLiteral("45,25"), QStringLiteral("TOPLAM TUTAR")},
+         "K01_Ödeme_Detay_Raporu_2021-01-01_2021-12-31.pdf"},
     };
     for (int item = 0; item < 5; ++item) {
         const auto& expected = reports[item];
@@ -251,6 +258,8 @@ TEST_F(RaporKasaWindowTest, FiveReportsPrintToPdf)
         ASSERT_EQ(dialogs().previews().size(), size_t(item + 1));
         const report::PreparedReport& prepared = dialogs().previews().back();
         EXPECT_EQ(prepared.name, QString::fromLatin1(expected.report));
+        EXPECT_EQ(dialogs().lastSaveStart(),
+                  QDir(QDir::homePath()).filePath(QString::fromUtf8(expected.proposedName)));
         for (const QString& part : expected.texts + (expected.summary ? header : QStringList())) {
             EXPECT_TRUE(text.contains(part))
                 << expected.report << ": " << part.toStdString() << "\n"

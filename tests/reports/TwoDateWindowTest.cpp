@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QDir>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QScopeGuard>
@@ -277,6 +278,7 @@ TEST_F(TwoDateWindowTest, PeriodReportsPrintToPdfWithTitleRowsAndTotals)
         const char* templateName;
         QStringList expected;
         QStringList absent;
+        const char* proposedName;  // of the saved PDF
     };
     const QString range = QStringLiteral("5.01.2021 - 31.01.2021 TARİHLERİ ARASI ");
     const QList<Case> cases{
@@ -288,7 +290,8 @@ TEST_F(TwoDateWindowTest, PeriodReportsPrintToPdfWithTitleRowsAndTotals)
           QStringLiteral("Kira ödemesi"), QStringLiteral("1.834,50"), QStringLiteral("184,25"),
           QStringLiteral("1.650,25"), QStringLiteral("1.900,25")},
          {QStringLiteral("Önceki gün"), QStringLiteral("Sonraki ay"),
-          QStringLiteral("Döviz satışı")}},
+          QStringLiteral("Döviz satışı")},
+         "K01_İki_Tarih_Arası_Rapor_2021-01-05_2021-01-31.pdf"},
         {3,
          "frReport5",
          {range + QStringLiteral("DETAY KASA HAREKETLERİ"), QStringLiteral("05.Ocak.2021"),
@@ -296,20 +299,23 @@ TEST_F(TwoDateWindowTest, PeriodReportsPrintToPdfWithTitleRowsAndTotals)
           QStringLiteral("Peşin satış bedeli"), QStringLiteral("Kırtasiye gideri"),
           QStringLiteral("TARİH BAŞI KASA MEVCUDU"), QStringLiteral("250,00"),
           QStringLiteral("TOPLAMI TL 1.234,50 84,25"), QStringLiteral("Kira ödemesi")},
-         {QStringLiteral("Önceki gün"), QStringLiteral("Döviz satışı")}},
+         {QStringLiteral("Önceki gün"), QStringLiteral("Döviz satışı")},
+         "K01_İki_Tarih_Detay_Raporu_2021-01-05_2021-01-31.pdf"},
         {4,
          "frReport3",
          {range + QStringLiteral("İŞLEM TÜRLERİNE GÖRE KASA TOPLAMLARI"), QStringLiteral("GİDER"),
           QStringLiteral("-84,25"), QStringLiteral("KİRA"), QStringLiteral("-100,00"),
           QStringLiteral("SATIŞ"), QStringLiteral("1.834,50"), QStringLiteral("184,25")},
-         {QStringLiteral("40,00")}},
+         {QStringLiteral("40,00")},
+         "K01_İşlem_Türü_Raporu_2021-01-05_2021-01-31.pdf"},
         {5,
          "frReport4",
          {range + QStringLiteral("GÜNLÜK KASA TOPLAMLARI"), QStringLiteral("05.Ocak.2021"),
           QStringLiteral("Salı"), QStringLiteral("1.150,25"), QStringLiteral("18.Ocak.2021"),
           QStringLiteral("600,00"), QStringLiteral("31.Ocak.2021"), QStringLiteral("-100,00"),
           QStringLiteral("1.650,25")},
-         {QStringLiteral("04.Ocak.2021"), QStringLiteral("01.Şubat.2021")}},
+         {QStringLiteral("04.Ocak.2021"), QStringLiteral("01.Şubat.2021")},
+         "K01_Gün_Toplamları_Raporu_2021-01-05_2021-01-31.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templateName);
@@ -321,6 +327,8 @@ TEST_F(TwoDateWindowTest, PeriodReportsPrintToPdfWithTitleRowsAndTotals)
 
         ASSERT_FALSE(dialogs().previews().empty());
         EXPECT_EQ(dialogs().previews().back().name, QLatin1String(c.templateName));
+        EXPECT_EQ(dialogs().lastSaveStart(),
+                  QDir(QDir::homePath()).filePath(QString::fromUtf8(c.proposedName)));
         EXPECT_FALSE(isShown("ikitarihF"));
         // The text with every run of blanks as one, however the columns fall.
         const QString text = pdfText(pdf).simplified();

@@ -83,6 +83,16 @@ QStringList ScriptedDialogs::questions() const
     return texts;
 }
 
+QString ScriptedDialogs::lastSaveStart() const
+{
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
+        if (it->kind == QLatin1String("save")) {
+            return it->text;
+        }
+    }
+    return {};
+}
+
 void ScriptedDialogs::message(const QString& title, const QString& text, Icon icon)
 {
     shown_.push_back({QStringLiteral("message"), title, text, icon, Buttons::YesNo, {}, {}});

@@ -24,7 +24,7 @@ public:
         // "message", "question", "open", "save", "folder", "default-program", "preview"
         QString kind;
         QString title;
-        QString text;
+        QString text;  // file dialogs: the folder, or the file, they open on
         Icon icon = Icon::None;
         Buttons buttons = Buttons::YesNo;
         QString filter;                      // file dialogs: the file type filter
@@ -77,6 +77,9 @@ public:
     // The texts of the messages shown, in order.
     QStringList messages() const;
     QStringList questions() const;
+    // What the last save dialog opened on (its `text`): a folder, or the file in it whose
+    // name the dialog proposed.
+    QString lastSaveStart() const;
     const Shown* last() const { return shown_.empty() ? nullptr : &shown_.back(); }
     void clear() { shown_.clear(); }
 
