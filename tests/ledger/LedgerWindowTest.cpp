@@ -612,16 +612,18 @@ TEST_F(LedgerWindowOnServerTest, TheLostServerIsSaidOnceAndTheTypedMovementWaits
     server->refuseConnections(true);
     server->cutConnections();
 
-    dialogs().expectError(kServerConnectionLost);
+    // The server cannot be asked what became of the save while it is away: the message says so.
+    dialogs().expectError(kServerConnectionLostAtCommit);
     click(control<QAbstractButton>("kasaF", "BitBtn1"));
-    EXPECT_EQ(dialogs().messages(), QStringList{kServerConnectionLost});
-    // The window stays on the movement as it was typed, and nothing was saved.
+    EXPECT_EQ(dialogs().messages(), QStringList{kServerConnectionLostAtCommit});
+    // The window stays on the movement as it was typed.
     EXPECT_TRUE(isShown("kasaF"));
     EXPECT_TRUE(program->ledger().hasPendingMovement());
     EXPECT_EQ(control<QLineEdit>("kasaF", "DBEdit1")->text(), QStringLiteral("1.500,25"));
     EXPECT_EQ(control<QLineEdit>("kasaF", "DBEdit4")->text(), QStringLiteral("satis"));
 
-    // The server is back: SAKLA saves the same movement, once.
+    // The server is back: SAKLA asks it first, learns the movement is not there, and saves it,
+    // once.
     server->refuseConnections(false);
     dialogs().clear();
     click(control<QAbstractButton>("kasaF", "BitBtn1"));
