@@ -196,8 +196,9 @@ TEST_F(SunucuyaAktarTest, ATransferWhoseAnswerIsLostAfterItsCommitIsSaidDone)
     EXPECT_TRUE(onServer(QStringLiteral("K01_2021")));
 
     dialogs().clear();
-    dialogs().expectError(transferYearExistsMessage(QStringLiteral("K01"), 2021));
     transfer(QStringLiteral("K01"));
+    EXPECT_EQ(dialogs().messages(),
+              QStringList{transferYearExistsMessage(QStringLiteral("K01"), 2021)});
     EXPECT_EQ(queryValue(QStringLiteral("AnaData/Genel.mdb"),
                          QStringLiteral("SELECT count(*) FROM firma"))
                   .toInt(),
