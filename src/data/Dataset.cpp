@@ -475,6 +475,22 @@ void Dataset::rememberLostWrite(const QVariant& key)
     lostWrite_ = LostWrite{state_, rows_[current_], key, 0, ++lostWriteGeneration_};
 }
 
+// The pending row was just written and the lost connection took the answer: the server is
+// asked on a connection made again. Stored, the row read there is the row now; not stored,
+// ConnectionLost(kServerConnectionLost) and the row stays pending; not to be asked yet,
+// CommitAnswerLost, and the write stays remembered.
+void Dataset::settleLostWrite(const QVariant& key)
+{
+    rememberLostWrite(key);
+    const std::optional<Row> stored = lostWriteOnServer();
+    forgetLostWrite();
+    if (!stored) {
+        throw ConnectionLost(kServerConnectionLost);
+    }
+    announceChange();
+    rows_[current_] = *stored;
+}
+
 void Dataset::forgetLostWrite()
 {
     if (lostWrite_ && lostWrite_->question != 0) {
@@ -940,14 +956,7 @@ void Dataset::insertCurrentRow()
         if (dynamic_cast<const CommitAnswerLost*>(&lost) == nullptr && !ownStatement) {
             throw;
         }
-        rememberLostWrite(key);
-        const std::optional<Row> stored = lostWriteOnServer();
-        forgetLostWrite();
-        if (!stored) {
-            throw ConnectionLost(kServerConnectionLost);
-        }
-        announceChange();
-        rows_[current_] = *stored;
+        settleLostWrite(key);
         return;
     }
     announceChange();
@@ -1015,15 +1024,8 @@ void Dataset::updateCurrentRow()
                 try {
                     transaction.commit();
                 } catch (const CommitAnswerLost&) {
-                    // Asked of the server again: the change is stored when the row holds it.
-                    rememberLostWrite(keyAfter);
-                    const std::optional<Row> stored = lostWriteOnServer();
-                    forgetLostWrite();
-                    if (!stored) {
-                        throw ConnectionLost(kServerConnectionLost);
-                    }
-                    announceChange();
-                    rows_[current_] = *stored;
+                    // The change is stored when the row holds it.
+                    settleLostWrite(keyAfter);
                     return;
                 }
                 announceChange();

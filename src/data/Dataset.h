@@ -267,6 +267,7 @@ private:
     std::optional<Row> lostWriteRowOnServer();
     std::optional<Row> lostWriteOnServer();
     void rememberLostWrite(const QVariant& key);
+    void settleLostWrite(const QVariant& key);
     void forgetLostWrite();
     void takeLostWriteAnswer(int generation, bool stored);
     QList<FieldValue> changedFields(const Row& row, const Row& read) const;

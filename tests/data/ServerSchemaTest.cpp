@@ -76,23 +76,31 @@ const QString kDaySums = QStringLiteral(
     "SUM(CASE WHEN alacak_tutar > 0 THEN kurus(alacak_tutar) ELSE 0 END), COUNT(*) FROM nakit "
     "GROUP BY doviz_cinsi, islem_tarihi ORDER BY doviz_cinsi, islem_tarihi");
 
-class ServerSchemaTest : public ServerTest {};
+class ServerSchemaTest : public ServerTest {
+protected:
+    // A cash book's year as a new local file in `folder` and as a new schema on the server,
+    // the schema made the test connection's search path; the file's connection, open.
+    QSqlDatabase openYearOnBothEngines(const QTemporaryDir& folder)
+    {
+        const QString file = folder.filePath(QStringLiteral("K012021.mdb"));
+        createDatabase(file, SchemaKind::Kasa);
+        QSqlDatabase local = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                       qtName_ + QStringLiteral("_local"));
+        local.setDatabaseName(file);
+        EXPECT_TRUE(local.open());
+        const QString schema = schemaNamed(QStringLiteral("K01_2021"));
+        createServerCashBookSchema(db_, schema);
+        useServerSchema(db_, schema);
+        return local;
+    }
+};
 
 }  // namespace
 
 TEST_F(ServerSchemaTest, AYearOnTheServerKeepsTheTotalsAndTheJournalOfALocalFile)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("K012021.mdb"));
-    createDatabase(file, SchemaKind::Kasa);
-    QSqlDatabase local =
-        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_ + QStringLiteral("_local"));
-    local.setDatabaseName(file);
-    ASSERT_TRUE(local.open());
-
-    const QString schema = schemaNamed(QStringLiteral("K01_2021"));
-    createServerCashBookSchema(db_, schema);
-    useServerSchema(db_, schema);
+    QSqlDatabase local = openYearOnBothEngines(folder);
 
     // Amounts at the kuruş's edges (half a kuruş either way, a value binary floating point
     // holds just below its half, a large one), a movement with no currency, changes of day,
@@ -147,15 +155,7 @@ TEST_F(ServerSchemaTest, AYearOnTheServerKeepsTheTotalsAndTheJournalOfALocalFile
 TEST_F(ServerSchemaTest, AYearMadeBeforeTheMovementsHadTheirIdentityGetsIt)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("K012021.mdb"));
-    createDatabase(file, SchemaKind::Kasa);
-    QSqlDatabase local =
-        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_ + QStringLiteral("_local"));
-    local.setDatabaseName(file);
-    ASSERT_TRUE(local.open());
-    const QString schema = schemaNamed(QStringLiteral("K01_2021"));
-    createServerCashBookSchema(db_, schema);
-    useServerSchema(db_, schema);
+    QSqlDatabase local = openYearOnBothEngines(folder);
 
     // The older form of both, with a movement of its day.
     for (const char* text :
