@@ -10,6 +10,7 @@
 #include "data/WriteOutcome.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -52,12 +53,6 @@ QVariant sqlValue(const QVariant& value)
     return value;
 }
 
-// A new row's identity: unique wherever and whenever it is made.
-QVariant newRowIdentity()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
 // Runs a statement with its values bound; the engine's text becomes an Error.
 QSqlQuery run(const QSqlDatabase& database, const QString& sql, const QVariantList& values)
 {
@@ -76,6 +71,20 @@ QSqlQuery run(const QSqlDatabase& database, const QString& sql, const QVariantLi
 }
 
 }  // namespace
+
+QString newRowIdentity()
+{
+    // A version 7 UUID: 48 bits of the time in milliseconds, then the version, 74 random bits
+    // and the variant.
+    QByteArray bytes = QUuid::createUuid().toRfc4122();
+    const quint64 ms = quint64(QDateTime::currentMSecsSinceEpoch());
+    for (int i = 0; i < 6; ++i) {
+        bytes[i] = char((ms >> (40 - 8 * i)) & 0xff);
+    }
+    bytes[6] = char((bytes[6] & 0x0f) | 0x70);
+    bytes[8] = char((bytes[8] & 0x3f) | 0x80);
+    return QUuid::fromRfc4122(bytes).toString(QUuid::WithoutBraces);
+}
 
 DatasetRow::DatasetRow(const Dataset& dataset, int index)
     : dataset_(dataset),

@@ -21,6 +21,11 @@ namespace tamevo {
 class Dataset;
 struct FieldValue;
 
+// A new row's identity (Dataset::setRowIdentity): a UUID unique wherever and whenever it is
+// made, in the order it is made (its first 48 bits are the time), so the table's index of
+// identities grows at its end, as its numbers do, and not at random places.
+QString newRowIdentity();
+
 // The states of a dataset, as the windows know them.
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 

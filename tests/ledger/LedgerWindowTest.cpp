@@ -662,6 +662,35 @@ TEST_F(LedgerWindowOnServerTest, AnotherDesksSaveShowsInTheLedgerWithoutAClick)
     EXPECT_TRUE(dialogs().shown().empty());
 }
 
+// The server restarts while the ledger only shows its book: a line in the ledger, never a box,
+// says the connection is being made again and then that it is back, and another desk's save
+// made meanwhile shows without a click.
+TEST_F(LedgerWindowOnServerTest, TheLedgerSaysByItselfThatTheServerIsLostAndBack)
+{
+    OtherDesk otherDesk(jan4);
+    bool otherDeskBack = false;
+    QObject::connect(&*otherDesk.ledger, &Ledger::serverLineChanged,
+                     [&otherDeskBack](const QString& text) {
+                         otherDeskBack = otherDeskBack || text == kServerBackLine;
+                     });
+    auto* line = control<QLabel>("kasaRF", "sunucuDurumLabel");
+    EXPECT_FALSE(line->isVisible());
+    server->refuseConnections(true);
+    server->cutConnections();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->isVisible(); }, 20000));
+    EXPECT_EQ(line->text(), QStringLiteral("Sunucuyla bağlantı kesildi; yeniden bağlanılıyor…"));
+    server->refuseConnections(false);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return line->text() == QStringLiteral("Sunucuya yeniden bağlanıldı."); }, 20000));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otherDeskBack; }, 20000));
+    otherDesk.save(250.75);
+    QLabel* dayIn = control<QLabel>("kasaRF", "dayInLabel");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dayIn->text() == QStringLiteral("250,75"); }, 10000))
+        << dayIn->text().toStdString();
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
 // While the delete question is open, another desk's change waits: the answer acts on the
 // movement the question named, and a change made meanwhile is asked about before it goes.
 TEST_F(LedgerWindowOnServerTest, AnotherDesksChangeWaitsWhileTheDeleteQuestionIsOpen)
