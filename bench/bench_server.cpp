@@ -38,8 +38,8 @@ void run(QSqlDatabase& db, const QString& sql)
     }
 }
 
-// A year of `count` movements in four currencies over every day of 2021, with the per-day and
-// yearly totals the triggers would have kept, written in bulk.
+// A year of `count` movements in four currencies over every day of 2021, each with its
+// identity, with the per-day and yearly totals the triggers would have kept, written in bulk.
 void fillYear(QSqlDatabase& db, const QString& schema, int count)
 {
     createServerCashBookSchema(db, schema);
@@ -47,12 +47,14 @@ void fillYear(QSqlDatabase& db, const QString& schema, int count)
     run(db, QStringLiteral("ALTER TABLE nakit DISABLE TRIGGER USER"));
     run(db,
         QStringLiteral("INSERT INTO nakit (islem_tarihi, doviz_cinsi, borc_tutar, alacak_tutar, "
-                       "doviz_kuru, aciklama, neden, bankaadi) "
+                       "doviz_kuru, aciklama, neden, bankaadi, kimlik) "
                        "SELECT to_char(DATE '2021-01-01' + (g % 365), 'YYYY-MM-DD'), "
                        "(ARRAY['TL', 'USD', 'EURO', 'GBP'])[1 + g % 4], "
                        "CASE WHEN g % 3 <> 0 THEN (g % 100000) / 100.0 END, "
                        "CASE WHEN g % 3 = 0 THEN (g % 50000) / 100.0 END, 1, 'Hareket', 'SATIŞ', "
-                       "'Nakit' FROM generate_series(1, %1) g")
+                       "'Nakit', substr(t.h, 1, 8) || '-' || substr(t.h, 9, 4) || '-7000-8000-' || "
+                       "lpad(to_hex(g), 12, '0') FROM generate_series(1, %1) g, "
+                       "LATERAL (SELECT lpad(to_hex(1609459200000 + g), 12, '0') AS h) t")
             .arg(count));
     run(db, QStringLiteral("ALTER TABLE nakit ENABLE TRIGGER USER"));
     run(db, QStringLiteral(
@@ -121,13 +123,15 @@ double saveAtOnce(const ServerSettings& settings, const QString& schema, int des
                 useServerSchema(db, schema);
                 {
                     QSqlQuery q(db);
+                    // Each save with the identity its desk gives a movement, as the ledger's.
                     q.prepare(
                         QStringLiteral("INSERT INTO %1 (islem_tarihi, doviz_cinsi, borc_tutar, "
-                                       "doviz_kuru, aciklama) VALUES ('2021-12-31', 'TL', ?, 1, "
-                                       "'Satış')")
+                                       "doviz_kuru, aciklama, kimlik) VALUES ('2021-12-31', "
+                                       "'TL', ?, 1, 'Satış', ?)")
                             .arg(table));
                     for (int i = 0; i < saves; ++i) {
                         q.addBindValue(10.25 + i);
+                        q.addBindValue(newRowIdentity());
                         // A save and its notice to the other desks, as the ledger does them.
                         if (!q.exec() || (withNotice && !sendMovementsNotice(db))) {
                             std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
@@ -237,9 +241,16 @@ int main(int argc, char** argv)
             };
             const QDate today(2021, 12, 31);
             const auto saveAtDesk = [&] {
-                run(desk, QStringLiteral("INSERT INTO nakit (islem_tarihi, doviz_cinsi, "
-                                         "borc_tutar, doviz_kuru) VALUES ('2021-12-31', 'TL', "
-                                         "12.5, 1)"));
+                QSqlQuery insert(desk);
+                insert.prepare(
+                    QStringLiteral("INSERT INTO nakit (islem_tarihi, doviz_cinsi, "
+                                   "borc_tutar, doviz_kuru, kimlik) VALUES "
+                                   "('2021-12-31', 'TL', 12.5, 1, ?)"));
+                insert.addBindValue(newRowIdentity());
+                if (!insert.exec()) {
+                    std::fprintf(stderr, "%s\n", qPrintable(insert.lastError().text()));
+                    std::exit(1);
+                }
                 sendMovementsNotice(desk);
             };
             std::vector<double> followedTimes, directTimes;

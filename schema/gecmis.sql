@@ -43,7 +43,8 @@ CREATE TABLE nakit_gecmis (
     fatura_no        VARCHAR(15),
     fatura_seri      VARCHAR(5),
     irsaliye_no      VARCHAR(15),
-    irsaliye_seri    VARCHAR(5)
+    irsaliye_seri    VARCHAR(5),
+    kimlik           VARCHAR(36)
 );
 
 CREATE INDEX nakit_gecmis_nid ON nakit_gecmis (nid);
@@ -55,13 +56,13 @@ CREATE TRIGGER nakit_gecmis_sil AFTER DELETE ON nakit BEGIN
         firmaadi, bankaid, bankakodu, bankaadi, islem_tarihi, islem_vadesi, borc_tutar,
         alacak_tutar, neden, doviz_cinsi, doviz_borc, doviz_alacak, hes_dov_cinsi,
         hes_doviz_borc, hes_doviz_alacak, aciklama, kur_farki, doviz_kuru, fatura_KDV, fatura_no,
-        fatura_seri, irsaliye_no, irsaliye_seri)
+        fatura_seri, irsaliye_no, irsaliye_seri, kimlik)
     VALUES (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'), 'SİLİNDİ', NULL, OLD.nid, OLD.cekid,
         OLD.firmaid, OLD.firmakodu, OLD.firmaadi, OLD.bankaid, OLD.bankakodu, OLD.bankaadi,
         OLD.islem_tarihi, OLD.islem_vadesi, OLD.borc_tutar, OLD.alacak_tutar, OLD.neden,
         OLD.doviz_cinsi, OLD.doviz_borc, OLD.doviz_alacak, OLD.hes_dov_cinsi, OLD.hes_doviz_borc,
         OLD.hes_doviz_alacak, OLD.aciklama, OLD.kur_farki, OLD.doviz_kuru, OLD.fatura_KDV,
-        OLD.fatura_no, OLD.fatura_seri, OLD.irsaliye_no, OLD.irsaliye_seri);
+        OLD.fatura_no, OLD.fatura_seri, OLD.irsaliye_no, OLD.irsaliye_seri, OLD.kimlik);
 END;
 
 -- A changed movement, as it was before, with the columns the change touched. An update that
@@ -93,12 +94,13 @@ WHEN OLD.nid IS NOT NEW.nid OR
      OLD.fatura_no IS NOT NEW.fatura_no OR
      OLD.fatura_seri IS NOT NEW.fatura_seri OR
      OLD.irsaliye_no IS NOT NEW.irsaliye_no OR
-     OLD.irsaliye_seri IS NOT NEW.irsaliye_seri BEGIN
+     OLD.irsaliye_seri IS NOT NEW.irsaliye_seri OR
+     OLD.kimlik IS NOT NEW.kimlik BEGIN
     INSERT INTO nakit_gecmis (zaman, islem, degisen, nid, cekid, firmaid, firmakodu,
         firmaadi, bankaid, bankakodu, bankaadi, islem_tarihi, islem_vadesi, borc_tutar,
         alacak_tutar, neden, doviz_cinsi, doviz_borc, doviz_alacak, hes_dov_cinsi,
         hes_doviz_borc, hes_doviz_alacak, aciklama, kur_farki, doviz_kuru, fatura_KDV, fatura_no,
-        fatura_seri, irsaliye_no, irsaliye_seri)
+        fatura_seri, irsaliye_no, irsaliye_seri, kimlik)
     VALUES (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'), 'DEĞİŞTİ',
         substr((CASE WHEN OLD.nid IS NOT NEW.nid THEN ',nid' ELSE '' END) ||
             (CASE WHEN OLD.cekid IS NOT NEW.cekid THEN ',cekid' ELSE '' END) ||
@@ -126,12 +128,14 @@ WHEN OLD.nid IS NOT NEW.nid OR
             (CASE WHEN OLD.fatura_no IS NOT NEW.fatura_no THEN ',fatura_no' ELSE '' END) ||
             (CASE WHEN OLD.fatura_seri IS NOT NEW.fatura_seri THEN ',fatura_seri' ELSE '' END) ||
             (CASE WHEN OLD.irsaliye_no IS NOT NEW.irsaliye_no THEN ',irsaliye_no' ELSE '' END) ||
-            (CASE WHEN OLD.irsaliye_seri IS NOT NEW.irsaliye_seri THEN ',irsaliye_seri' ELSE '' END), 2),
+            (CASE WHEN OLD.irsaliye_seri IS NOT NEW.irsaliye_seri THEN ',irsaliye_seri' ELSE '' END) ||
+            (CASE WHEN OLD.kimlik IS NOT NEW.kimlik THEN ',kimlik' ELSE '' END), 2),
         OLD.nid, OLD.cekid, OLD.firmaid, OLD.firmakodu, OLD.firmaadi, OLD.bankaid, OLD.bankakodu,
         OLD.bankaadi, OLD.islem_tarihi, OLD.islem_vadesi, OLD.borc_tutar, OLD.alacak_tutar,
         OLD.neden, OLD.doviz_cinsi, OLD.doviz_borc, OLD.doviz_alacak, OLD.hes_dov_cinsi,
         OLD.hes_doviz_borc, OLD.hes_doviz_alacak, OLD.aciklama, OLD.kur_farki, OLD.doviz_kuru,
-        OLD.fatura_KDV, OLD.fatura_no, OLD.fatura_seri, OLD.irsaliye_no, OLD.irsaliye_seri);
+        OLD.fatura_KDV, OLD.fatura_no, OLD.fatura_seri, OLD.irsaliye_no, OLD.irsaliye_seri,
+        OLD.kimlik);
 END;
 
 -- A movement added with the number of a journalled one is that movement brought back
@@ -142,11 +146,12 @@ WHEN EXISTS (SELECT 1 FROM nakit_gecmis WHERE nid = NEW.nid) BEGIN
         firmaadi, bankaid, bankakodu, bankaadi, islem_tarihi, islem_vadesi, borc_tutar,
         alacak_tutar, neden, doviz_cinsi, doviz_borc, doviz_alacak, hes_dov_cinsi,
         hes_doviz_borc, hes_doviz_alacak, aciklama, kur_farki, doviz_kuru, fatura_KDV, fatura_no,
-        fatura_seri, irsaliye_no, irsaliye_seri)
+        fatura_seri, irsaliye_no, irsaliye_seri, kimlik)
     VALUES (strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'), 'GERİ GELDİ', NULL, NEW.nid,
         NEW.cekid, NEW.firmaid, NEW.firmakodu, NEW.firmaadi, NEW.bankaid, NEW.bankakodu,
         NEW.bankaadi, NEW.islem_tarihi, NEW.islem_vadesi, NEW.borc_tutar, NEW.alacak_tutar,
         NEW.neden, NEW.doviz_cinsi, NEW.doviz_borc, NEW.doviz_alacak, NEW.hes_dov_cinsi,
         NEW.hes_doviz_borc, NEW.hes_doviz_alacak, NEW.aciklama, NEW.kur_farki, NEW.doviz_kuru,
-        NEW.fatura_KDV, NEW.fatura_no, NEW.fatura_seri, NEW.irsaliye_no, NEW.irsaliye_seri);
+        NEW.fatura_KDV, NEW.fatura_no, NEW.fatura_seri, NEW.irsaliye_no, NEW.irsaliye_seri,
+        NEW.kimlik);
 END;

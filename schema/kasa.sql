@@ -30,7 +30,11 @@ CREATE TABLE nakit (
     fatura_no        VARCHAR(15)  CHECK (length(fatura_no) <= 15),
     fatura_seri      VARCHAR(5)   CHECK (length(fatura_seri) <= 5),
     irsaliye_no      VARCHAR(15)  CHECK (length(irsaliye_no) <= 15),
-    irsaliye_seri    VARCHAR(5)   CHECK (length(irsaliye_seri) <= 5)
+    irsaliye_seri    VARCHAR(5)   CHECK (length(irsaliye_seri) <= 5),
+    -- The movement's own identity, made by the desk that entered it (a UUID), so a save whose
+    -- answer a lost connection took is found again and never stored twice. Empty for a
+    -- movement made before it existed, by another tool, or as a carry-over row.
+    kimlik           VARCHAR(36)  CHECK (length(kimlik) <= 36)
 );
 
 -- A day in one currency (the movement list, the day totals' upkeep) and a day in all
@@ -41,6 +45,8 @@ CREATE INDEX nakit_tarih ON nakit (islem_tarihi);
 -- type, and per currency and source, read from the index alone.
 CREATE INDEX nakit_doviz_neden ON nakit (doviz_cinsi, neden, islem_tarihi, borc_tutar, alacak_tutar);
 CREATE INDEX nakit_doviz_kaynak ON nakit (doviz_cinsi, bankaadi, islem_tarihi, borc_tutar, alacak_tutar);
+-- A movement's identity is given once.
+CREATE UNIQUE INDEX nakit_kimlik ON nakit (kimlik) WHERE kimlik IS NOT NULL;
 
 CREATE TABLE resimnakit (
     rid       INTEGER PRIMARY KEY AUTOINCREMENT,

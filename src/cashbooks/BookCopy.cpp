@@ -403,10 +403,7 @@ BookYearFigures copyServerToFile(QSqlDatabase& server, const QString& schema, co
     BookYearFigures figures;
     writeDatabaseFile(path, templatePath, [&](QSqlDatabase& target) {
         // A template of an older program gets what a cash book has today first.
-        ensureDayTotals(target);
-        ensureYearTotals(target);
-        ensureMovementIndexes(target);
-        ensureJournal(target);
+        upgradeCashBookDatabase(target);
         Transaction writing(target);
         figures = copyBookYear(server, schema, target, QFileInfo(path).fileName());
         writing.commit();

@@ -7,8 +7,10 @@
 #include "data/Errors.h"
 #include "data/ProgramFolder.h"
 #include "data/ServerSettings.h"
+#include "data/ServerSchema.h"
 #include "data/Session.h"
 #include "data/Transaction.h"
+#include "data/WriteOutcome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,22 +109,35 @@ BookTransfer transferBookToServer(Session& session, const QString& code)
 
     // All the book or none of it: every year and the registry record in one transaction, so
     // a year that cannot be copied, or a server gone midway, leaves nothing of the book there.
+    // A commit whose answer is lost is asked of the server: the book is there when its first
+    // year is.
     BookTransfer done;
-    QSqlDatabase server = session.ADOConnection1.database();
-    Transaction whole(server, Transaction::Mode::Write);
-    for (const auto& [year, path] : files) {
-        const BookYearFigures figures =
-            copyFileToServer(path, server, cashBookSchemaName(code, year));
-        done.years << year;
-        done.movements += figures.movements;
-    }
-    if (readFirmaRecord(server, code).values.isEmpty()) {
-        insertFirmaRecord(server, localRegistryRecord(code, files.last().second));
-        done.registryRecordAdded = true;
-    }
-    whole.commit();
+    writeWithKnownOutcome(
+        session.ADOConnection1,
+        [&](QSqlDatabase& server) {
+            done = {};
+            Transaction whole(server, Transaction::Mode::Write);
+            for (const auto& [year, path] : files) {
+                const BookYearFigures figures =
+                    copyFileToServer(path, server, cashBookSchemaName(code, year));
+                done.years << year;
+                done.movements += figures.movements;
+            }
+            if (!registryHasCode(server, code)) {
+                insertFirmaRecord(server, localRegistryRecord(code, files.last().second));
+                done.registryRecordAdded = true;
+            }
+            whole.commit();
+        },
+        [&](QSqlDatabase& server) {
+            return serverSchemaExists(server, cashBookSchemaName(code, files.first().first));
+        });
     if (done.registryRecordAdded && session.FirmaTakip.isOpen()) {
-        session.FirmaTakip.refresh();
+        try {
+            session.FirmaTakip.refresh();
+        } catch (const Error&) {
+            // The book is on the server: the registry's list shows it once it is read again.
+        }
     }
     return done;
 }

@@ -6,11 +6,17 @@
 #include "data/Errors.h"
 #include "data/Numbers.h"
 #include "data/ProgramFolder.h"
+#include "data/ServerSchema.h"
+#include "data/ServerSettings.h"
 #include "data/Session.h"
+#include "data/SqlFailure.h"
+#include "data/Transaction.h"
+#include "data/WriteOutcome.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QSqlQuery>
 
 namespace tamevo {
 
@@ -21,26 +27,6 @@ const QString kTitle = QStringLiteral("firma_unvani_1");
 
 }  // namespace
 
-bool isCashBookCodeCharacter(QChar c)
-{
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-           (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-}
-
-bool isValidCashBookCode(const QString& code)
-{
-    if (code.isEmpty() || code.size() > kCashBookCodeMaxLength) {
-        return false;
-    }
-    for (const QChar c : code) {
-        if (!isCashBookCodeCharacter(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 int registryWorkingYear(const QString& yearBoxText, const QDate& today)
 {
     const qint64 value = SayiyaCevir(yearBoxText);
@@ -50,11 +36,22 @@ int registryWorkingYear(const QString& yearBoxText, const QDate& today)
     return today.year();
 }
 
+QString registryTwinsMessage(Session& session)
+{
+    QStringList codes;
+    for (const RegisteredCode& registered : registeredCodes(session.ADOConnection1.database())) {
+        codes << registered.code;
+    }
+    const QList<QStringList> twins = codeTwins(codes);
+    return twins.isEmpty() ? QString() : codeTwinsMessage(twins);
+}
+
 Registry::Registry(Session& session) : session_(session)
 {
     // The code becomes part of file names: whatever way it reached the record (typed, pasted,
-    // from the entry screen's box), a new or changed code is checked before it is stored.
-    session_.FirmaTakip.setBeforePost([](Dataset& registry) {
+    // from the entry screen's box), a new or changed code is checked before it is stored, and
+    // it must not be one name with the code of another record.
+    session_.FirmaTakip.setBeforePost([this](Dataset& registry) {
         const QString code = registry.value(kCode).toString();
         if (registry.state() == DatasetState::Edit && code == registry.storedValue(kCode)) {
             return;
@@ -64,6 +61,12 @@ Registry::Registry(Session& session) : session_(session)
         }
         if (!isValidCashBookCode(code)) {
             throw ValidationError(kRegistryBadCode);
+        }
+        const qint64 self = registry.state() == DatasetState::Edit
+                                ? registry.storedValue(QStringLiteral("firma_ind")).toLongLong()
+                                : 0;
+        if (registryHasCode(session_.ADOConnection1.database(), code, self)) {
+            throw ValidationError(kRegistryBookExists);
         }
     });
 }
@@ -135,25 +138,117 @@ Registry::SaveResult Registry::dosyaac(int year)
         showMessage(kRegistryTemplateMissing);
         return SaveResult::Refused;
     }
-    // An existing file whose name differs only in letter case is the same cash book.
-    if (session_.bookYearExists(code, year)) {
-        showMessage(kRegistryBookExists);
-        return SaveResult::Refused;
-    }
-    // The database is complete (template plus the record) before the registry gets the
-    // record; a registry that refuses the record takes the new database away again, so the
-    // user may correct it and save once more.
-    session_.createBookYear(code, year, currentRecord());
-    try {
-        registry.post();
-    } catch (const Error&) {
-        session_.removeBookYear(code, year);
-        throw;
+    if (session_.onServer() && registrationWasStored(code, year)) {
+        // The KAYDET before this one lost its answer with the connection, and the server says
+        // it is done: the book is there, made once.
+        showRegisteredBook(code);
+    } else {
+        // A code that is one name with a registered code, or whose database for the year
+        // exists (in any letter case), is a book that exists.
+        if (registryHasCode(session_.ADOConnection1.database(), code) ||
+            session_.bookYearExists(code, year)) {
+            showMessage(kRegistryBookExists);
+            return SaveResult::Refused;
+        }
+        if (session_.onServer()) {
+            registerOnServer(code, year);
+        } else {
+            // The database is complete (template plus the record) before the registry gets
+            // the record; a registry that refuses the record takes the new database away
+            // again, so the user may correct it and save once more.
+            session_.createBookYear(code, year, currentRecord());
+            try {
+                registry.post();
+            } catch (const Error&) {
+                session_.removeBookYear(code, year);
+                throw;
+            }
+        }
     }
     session_.kasaConnection.close();
     enterProgramFolder();
     session_.pointAtBookYear(session_.kasaConnection, code, year);
     return SaveResult::Created;
+}
+
+namespace {
+
+// Whether the server has the book `code`'s year and a registry record of the code.
+bool bookIsRegistered(QSqlDatabase& db, const QString& code, int year)
+{
+    return serverSchemaExists(db, cashBookSchemaName(code, year)) && registryHasCode(db, code);
+}
+
+}  // namespace
+
+bool Registry::registrationWasStored(const QString& code, int year)
+{
+    if (!unansweredRegistration_ || !sameCashBookCode(unansweredRegistration_->first, code) ||
+        unansweredRegistration_->second != year) {
+        return false;
+    }
+    QSqlDatabase db = session_.ADOConnection1.database();
+    const bool stored = bookIsRegistered(db, code, year);
+    unansweredRegistration_.reset();
+    return stored;
+}
+
+// On the server the book's schema (with its firma record) and its registry record are made in
+// one transaction: a server lost between them leaves neither, and the code free. Two desks
+// register one at a time, so no two books of one name are made at once.
+void Registry::registerOnServer(const QString& code, int year)
+{
+    const FirmaRecord record = currentRecord();
+    try {
+        writeWithKnownOutcome(
+            session_.ADOConnection1,
+            [&](QSqlDatabase& db) {
+                Transaction whole(db);
+                QSqlQuery lock(db);
+                if (!lock.exec(QStringLiteral(
+                        "SELECT pg_advisory_xact_lock(hashtext('tamevo_kasa_kaydi'))"))) {
+                    throwStatementError(lock);
+                }
+                lock.finish();
+                if (registryHasCode(db, code) ||
+                    serverSchemaExists(db, cashBookSchemaName(code, year))) {
+                    throw ValidationError(kRegistryBookExists);
+                }
+                createServerCashBookSchema(
+                    db, cashBookSchemaName(code, year),
+                    [&record](QSqlDatabase& book) { insertFirmaRecord(book, record); });
+                insertFirmaRecord(db, record);
+                whole.commit();
+            },
+            [&](QSqlDatabase& db) { return bookIsRegistered(db, code, year); });
+    } catch (const CommitAnswerLost&) {
+        // Asked again at the next KAYDET of this record.
+        unansweredRegistration_ = std::pair{code, year};
+        throw;
+    }
+    showRegisteredBook(code);
+}
+
+// The registry shows the record made outside FirmaTakip, in place of the pending one. The
+// book is made whatever the reading meets: a reading a lost connection took is made once more
+// on the connection made again, else the list shows the book when it is next read.
+void Registry::showRegisteredBook(const QString& code)
+{
+    Dataset& registry = session_.FirmaTakip;
+    registry.cancel();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            registry.refresh();
+            break;
+        } catch (const ConnectionLost&) {
+        }
+    }
+    for (int row = registry.recordCount() - 1; row >= 0; --row) {
+        if (sameCashBookCode(registry.valueAt(row, kCode).toString(), code)) {
+            registry.setCurrentIndex(row);
+            break;
+        }
+    }
 }
 
 void Registry::copyIntoCashBook(const FirmaRecord& record, int year)

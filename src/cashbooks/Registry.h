@@ -1,9 +1,13 @@
 #pragma once
 
+#include "data/CashBookCode.h"
 #include "data/CashBookFiles.h"
 
 #include <QDate>
 #include <QString>
+
+#include <optional>
+#include <utility>
 
 namespace tamevo {
 
@@ -26,23 +30,14 @@ inline const QString kRegistryTemplateMissing =
 inline const QString kRegistryBookExists = QStringLiteral(
     "Bu isimde kayıtlı firma mevcut!\n\rBu isimde firma oluşturmak için önce "
     "kayıtlı\n\rfirmayı silin");
-// A code that did not come through the code field's key filter (the entry screen's lookup
-// puts the typed code into a new record as it stands) and cannot name a database file.
-inline const QString kRegistryBadCode = QStringLiteral(
-    "Kasa kodu en çok 12 karakter olabilir; yalnız harf (A-Z, a-z) ve rakam içerebilir.");
-
-// The code field accepts at most this many characters.
-constexpr int kCashBookCodeMaxLength = 12;
-
-// The characters the code field lets through: the letters A-Z, a-z and the digits 0-9.
-bool isCashBookCodeCharacter(QChar c);
-// A code that names a database file: 1 to 12 characters, each a letter A-Z, a-z or a digit.
-bool isValidCashBookCode(const QString& code);
-
 // The working year of the registry window, from the entry screen's year box: read leniently
 // (SayiyaCevir); a value from 1970 to 2100 is used, any other (an empty box too) gives the
 // year of `today`.
 int registryWorkingYear(const QString& yearBoxText, const QDate& today = QDate::currentDate());
+
+// The message the program shows at start when registry records have codes that are one name
+// spelled otherwise (codeTwinsMessage); empty when there are none. Throws Error.
+QString registryTwinsMessage(Session& session);
 
 // The registry of cash books (FirmaTakip, the table firma of the general database) and the
 // operations of the registry window on it: a new cash book with its first database, saving
@@ -73,9 +68,12 @@ public:
     // change is saved by then, no file is made, kasaConnection is left disconnected.
     SaveResult kaydet(const QString& yearBoxText);
     // Creates the new cash book of the record being inserted, for `year`: its database is the
-    // template plus a copy of the record, the record is posted into the registry. Refuses
-    // (with its message, nothing saved) an empty code or title, a code that cannot name a
-    // file, a missing template and an existing database of the same name in any letter case.
+    // template plus a copy of the record, the record is posted into the registry; on the
+    // server the year's schema and the registry record are made in one transaction, so a
+    // lost server leaves neither (and a lost answer is asked of the server before the user is
+    // told). Refuses (with its message, nothing saved) an empty code or title, a code that
+    // cannot name a file, a missing template, a code that is one name with a registered code
+    // (whatever its letter case) and an existing database of the same name in any letter case.
     SaveResult dosyaac(int year);
 
     // "VAZGEÇ": after Yes to its question, drops a changed pending record. True when dropped.
@@ -90,8 +88,14 @@ public:
 private:
     // Writes the record into the first firma record of the cash book's database for `year`.
     void copyIntoCashBook(const FirmaRecord& record, int year);
+    void registerOnServer(const QString& code, int year);
+    bool registrationWasStored(const QString& code, int year);
+    void showRegisteredBook(const QString& code);
 
     Session& session_;
+    // A registration on the server whose answer the lost connection took (code and year):
+    // the next KAYDET of it asks the server first.
+    std::optional<std::pair<QString, int>> unansweredRegistration_;
 };
 
 }  // namespace tamevo

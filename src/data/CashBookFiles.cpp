@@ -1,5 +1,6 @@
 #include "data/CashBookFiles.h"
 
+#include "data/CashBookCode.h"
 #include "data/Connection.h"
 #include "data/Errors.h"
 #include "data/ProgramFolder.h"
@@ -13,6 +14,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace tamevo {
 
@@ -48,6 +51,9 @@ const QStringList& firmaFieldNames()
 
 QString cashBookFileName(const QString& code, const QString& yearText)
 {
+    // A code from a Genel.mdb may hold a separator, "..", or a control character: such a
+    // code names no file at all.
+    requireUsableCashBookCode(code);
     return code + yearText + QStringLiteral(".mdb");
 }
 
@@ -55,10 +61,13 @@ QString cashBookRelativePath(const QString& code, const QString& yearText)
 {
     const QString wanted = cashBookFileName(code, yearText);
     const QDir data(GetPathPath() + QStringLiteral("Data"));
-    const QStringList present =
-        data.entryList({QStringLiteral("*.mdb"), QStringLiteral("*.MDB")}, QDir::Files);
+    if (data.exists(wanted)) {
+        return QStringLiteral("Data/") + wanted;
+    }
+    const QString key = cashBookCodeKey(wanted);
+    const QStringList present = data.entryList(QDir::Files);
     for (const QString& name : present) {
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0) {
+        if (cashBookCodeKey(name) == key) {
             return QStringLiteral("Data/") + name;
         }
     }
@@ -85,14 +94,21 @@ void insertFirmaRecord(QSqlDatabase& db, const FirmaRecord& record)
     }
 }
 
-void createCashBookDatabase(const QString& absolutePath, const FirmaRecord& record)
+void createCashBookDatabase(const QString& absolutePath, const FirmaRecord& record,
+                            const std::function<void(QSqlDatabase&)>& alsoWrite)
 {
     const QString templatePath = GetPathPath() + QStringLiteral("Kasa.mdb");
     if (!QFileInfo(templatePath).isFile()) {
         throw ValidationError(kTemplateMissing);
     }
-    writeDatabaseFile(absolutePath, templatePath,
-                      [&](QSqlDatabase& db) { insertFirmaRecord(db, record); });
+    writeDatabaseFile(absolutePath, templatePath, [&](QSqlDatabase& db) {
+        insertFirmaRecord(db, record);
+        if (alsoWrite) {
+            // Rows written with the record go into a template of today's description.
+            upgradeCashBookDatabase(db);
+            alsoWrite(db);
+        }
+    });
 }
 
 FirmaRecord readFirmaRecord(Connection& connection)
@@ -125,6 +141,31 @@ FirmaRecord readFirmaRecord(const QSqlDatabase& db, const QString& code)
         }
     }
     return record;
+}
+
+QList<RegisteredCode> registeredCodes(const QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT firma_ind, firma_kodu FROM firma ORDER BY firma_ind"))) {
+        throwStatementError(query);
+    }
+    QList<RegisteredCode> codes;
+    while (query.next()) {
+        codes.append({query.value(0).toLongLong(), query.value(1).toString()});
+    }
+    if (query.lastError().isValid()) {
+        throwStatementError(query);
+    }
+    return codes;
+}
+
+bool registryHasCode(const QSqlDatabase& db, const QString& code, qint64 exceptInd)
+{
+    const QList<RegisteredCode> codes = registeredCodes(db);
+    return std::any_of(codes.begin(), codes.end(), [&](const RegisteredCode& registered) {
+        return registered.ind != exceptInd && sameCashBookCode(registered.code, code);
+    });
 }
 
 OpenBookTexts openBookTexts(const FirmaRecord& record, const QString& yearText)

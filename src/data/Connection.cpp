@@ -1,9 +1,12 @@
 #include "data/Connection.h"
 
 #include "data/ConnectionString.h"
+#include "data/Dialogs.h"
 #include "data/Errors.h"
 #include "data/JournalUpkeep.h"
 #include "data/ServerSchema.h"
+#include "data/SqlFailure.h"
+#include "data/Transaction.h"
 #include "data/TurkishCollation.h"
 
 #include <QDir>
@@ -12,7 +15,20 @@
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <algorithm>
+#include <utility>
+
 namespace tamevo {
+
+namespace {
+
+// How often the watched server is looked at, and the pauses between tries to reach it again
+// (doubled after each failed try, up to the longest).
+constexpr int kServerLookMs = 2000;
+constexpr int kFirstRetryMs = 500;
+constexpr int kLongestRetryMs = 5000;
+
+}  // namespace
 
 Connection::Connection(const QString& name, QObject* parent) : QObject(parent), name_(name)
 {
@@ -22,6 +38,8 @@ Connection::Connection(const QString& name, QObject* parent) : QObject(parent), 
     qtName_ = QStringLiteral("%1#%2").arg(name_).arg(++serial);
     serverQtName_ = qtName_ + QStringLiteral("#sunucu");
     QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
+    watch_.setSingleShot(true);
+    connect(&watch_, &QTimer::timeout, this, &Connection::watchServer);
 }
 
 Connection::~Connection()
@@ -93,6 +111,10 @@ void Connection::openServer()
         throw;
     }
     serverOpen_ = true;
+    serverLost_ = false;
+    if (watches_) {
+        watch_.start(kServerLookMs);
+    }
 }
 
 namespace {
@@ -161,6 +183,123 @@ void Connection::reconnectToServer() const
         db.close();
         throw ConnectionLost(kServerUnreachable);
     }
+    afterReconnection();
+}
+
+void Connection::afterReconnection() const
+{
+    auto* self = const_cast<Connection*>(this);
+    const bool wasLost = std::exchange(serverLost_, false);
+    if (!wasLost && unanswered_.isEmpty()) {
+        return;
+    }
+    // The command that reached the server goes on first; the questions and the news wait for
+    // the message loop.
+    QTimer::singleShot(0, self, [self, wasLost] {
+        if (wasLost) {
+            emit self->serverBack();
+        }
+        self->askUnansweredWrites();
+    });
+    if (watches_) {
+        self->watch_.start(kServerLookMs);
+    }
+}
+
+void Connection::setWatchesServer(bool watches)
+{
+    watches_ = watches;
+    if (watches_ && onServer_ && serverOpen_) {
+        watch_.start(kServerLookMs);
+    } else if (!watches_) {
+        watch_.stop();
+    }
+}
+
+void Connection::lookAtServerSoon()
+{
+    if (watches_ && onServer_ && serverOpen_ && !serverLost_) {
+        watch_.start(0);
+    }
+}
+
+bool Connection::commandAtWork() const
+{
+    return aDialogIsOpen() || transactionIsOpen(QSqlDatabase::database(serverQtName_, false));
+}
+
+void Connection::watchServer()
+{
+    if (!watches_ || !onServer_ || !serverOpen_) {
+        return;
+    }
+    if (commandAtWork()) {
+        watch_.start(serverLost_ ? retryPause_ : kServerLookMs);
+        return;
+    }
+    if (!serverLost_) {
+        QSqlDatabase db = QSqlDatabase::database(serverQtName_, false);
+        if (db.isOpen()) {
+            // The cheapest statement there is; the server's answer is the sign of life.
+            QSqlQuery alive(db);
+            if (alive.exec(QStringLiteral("SELECT 1")) ||
+                !serverConnectionLost(db.driver(), alive.lastError())) {
+                watch_.start(kServerLookMs);
+                return;
+            }
+        }
+        serverLost_ = true;
+        retryPause_ = kFirstRetryMs;
+        emit serverLost();
+    }
+    try {
+        reconnectToServer();
+    } catch (const ConnectionLost&) {
+        watch_.start(retryPause_);
+        retryPause_ = std::min(retryPause_ * 2, kLongestRetryMs);
+    }
+}
+
+int Connection::askWhenBack(StoredQuestion wasStored, std::function<void(bool)> answered)
+{
+    const int number = ++lastUnansweredNumber_;
+    unanswered_.append({number, std::move(wasStored), std::move(answered)});
+    return number;
+}
+
+void Connection::forgetUnansweredWrite(int number)
+{
+    unanswered_.removeIf([number](const UnansweredWrite& write) { return write.number == number; });
+}
+
+void Connection::askUnansweredWrites()
+{
+    if (unanswered_.isEmpty() || !onServer_ || !serverOpen_) {
+        return;
+    }
+    QSqlDatabase db = QSqlDatabase::database(serverQtName_, false);
+    if (!db.isOpen()) {
+        // Asked again when the connection is made again.
+        return;
+    }
+    if (commandAtWork()) {
+        QTimer::singleShot(kFirstRetryMs, this, &Connection::askUnansweredWrites);
+        return;
+    }
+    const QList<UnansweredWrite> asked = std::exchange(unanswered_, {});
+    for (const UnansweredWrite& write : asked) {
+        bool stored = false;
+        try {
+            stored = write.wasStored(db);
+        } catch (const Error&) {
+            unanswered_.append(write);
+            continue;
+        }
+        if (write.answered) {
+            write.answered(stored);
+        }
+        emit unansweredWriteAnswered(stored);
+    }
 }
 
 void Connection::openFile()
@@ -206,6 +345,10 @@ void Connection::close()
     }
     emit aboutToClose();
     serverOpen_ = false;
+    serverLost_ = false;
+    watch_.stop();
+    // A question about a write of what this connection had open means nothing for the next.
+    unanswered_.clear();
     QSqlDatabase::database(activeQtName(), false).close();
 }
 

@@ -2,10 +2,14 @@
 
 #include "data/ServerSettings.h"
 
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QString>
+#include <QTimer>
+
+#include <functional>
 
 namespace tamevo {
 
@@ -64,20 +68,60 @@ public:
     // Throws ConnectionLost(kServerUnreachable) while the server cannot be reached.
     QSqlDatabase database() const;
 
+    // Whether the connection looks after its server by itself while it is open on one (the
+    // open book's connection): every few seconds, from the message loop and only while no
+    // command works on it, it asks the server for a sign of life; when the server is gone it
+    // says so (serverLost), connects again with growing pauses, listens again and says so
+    // (serverBack). Nothing of the kind runs for a file.
+    void setWatchesServer(bool watches);
+    // Looks at the server from the message loop at once, as the next regular look would: a
+    // command found the connection lost.
+    void lookAtServerSoon();
+
+    // A write whose answer the lost connection took, to be asked of the server once it is
+    // reached again (from the message loop, after the command that reached it): `wasStored`
+    // tells on the connection made again whether it is stored (throwing Error when it cannot
+    // be asked yet); `answered`, when given, gets the answer. Returns a number that forgets it
+    // (forgetUnansweredWrite) when its writer asked the server itself. Dropped when the
+    // connection closes.
+    using StoredQuestion = std::function<bool(QSqlDatabase&)>;
+    int askWhenBack(StoredQuestion wasStored, std::function<void(bool stored)> answered = {});
+    void forgetUnansweredWrite(int number);
+
 signals:
     // Emitted before the database closes, so the datasets on it close first.
     void aboutToClose();
     // Another desk changed the movements of the book this connection has open on the server
     // (its commit is done). Delivered by the message loop.
     void changedElsewhere();
+    // The watched server is gone (setWatchesServer); the connection is being made again.
+    void serverLost();
+    // The watched server is reached again after serverLost: the connection listens again, and
+    // what was shown from it should be read again.
+    void serverBack();
+    // A write asked of the server once it was back (askWhenBack) is stored or not.
+    void unansweredWriteAnswered(bool stored);
 
 private:
+    struct UnansweredWrite {
+        int number;
+        StoredQuestion wasStored;
+        std::function<void(bool)> answered;
+    };
+
     void openFile();
     void openServer();
     void prepareServerSession(QSqlDatabase& db) const;
     void takeNotice(const QString& channel, QSqlDriver::NotificationSource source,
                     const QVariant& payload);
     void reconnectToServer() const;
+    // After a connection made again: the unanswered writes are asked, and a watched server
+    // that was lost is said to be back, both from the message loop.
+    void afterReconnection() const;
+    void watchServer();
+    void askUnansweredWrites();
+    // Whether a command is at work on the connection (a transaction, a question, a progress).
+    bool commandAtWork() const;
     const QString& activeQtName() const { return onServer_ ? serverQtName_ : qtName_; }
 
     QString name_;
@@ -89,6 +133,15 @@ private:
     bool serverOpen_ = false;
     ServerSettings server_;
     QString schema_;
+
+    // The watch of the server (setWatchesServer).
+    QTimer watch_;
+    bool watches_ = false;
+    // The watch found the server gone and is connecting again, with this pause next.
+    mutable bool serverLost_ = false;
+    int retryPause_ = 0;
+    QList<UnansweredWrite> unanswered_;
+    int lastUnansweredNumber_ = 0;
 };
 
 }  // namespace tamevo

@@ -7,11 +7,14 @@
 #include "data/RowConflict.h"
 #include "data/SqlFailure.h"
 #include "data/Transaction.h"
+#include "data/WriteOutcome.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUuid>
 
 #include <algorithm>
 #include <utility>
@@ -69,6 +72,20 @@ QSqlQuery run(const QSqlDatabase& database, const QString& sql, const QVariantLi
 
 }  // namespace
 
+QString newRowIdentity()
+{
+    // A version 7 UUID: 48 bits of the time in milliseconds, then the version, 74 random bits
+    // and the variant.
+    QByteArray bytes = QUuid::createUuid().toRfc4122();
+    const quint64 ms = quint64(QDateTime::currentMSecsSinceEpoch());
+    for (int i = 0; i < 6; ++i) {
+        bytes[i] = char((ms >> (40 - 8 * i)) & 0xff);
+    }
+    bytes[6] = char((bytes[6] & 0x0f) | 0x70);
+    bytes[8] = char((bytes[8] & 0x3f) | 0x80);
+    return QUuid::fromRfc4122(bytes).toString(QUuid::WithoutBraces);
+}
+
 DatasetRow::DatasetRow(const Dataset& dataset, int index)
     : dataset_(dataset),
       values_(index >= 0 && index < dataset.rows_.size() ? &dataset.rows_[index] : nullptr),
@@ -90,7 +107,10 @@ Dataset::Dataset(Connection& connection, const QString& name, QObject* parent)
     connect(&connection_, &Connection::aboutToClose, this, &Dataset::close);
 }
 
-Dataset::~Dataset() = default;
+Dataset::~Dataset()
+{
+    forgetLostWrite();
+}
 
 // --- Source -------------------------------------------------------------------------------
 
@@ -209,6 +229,7 @@ void Dataset::open()
     columns_.clear();
     hiddenRowid_ = false;
     keyColumn_ = -1;
+    rowIdentityColumn_ = -1;
     if (isTable()) {
         describeTable();
     }
@@ -228,6 +249,7 @@ void Dataset::close()
     state_ = DatasetState::Inactive;
     modified_ = false;
     savedRow_.clear();
+    forgetLostWrite();
     replaceRows({}, -1);
     emit stateChanged(state_);
     emit closed();
@@ -288,6 +310,11 @@ void Dataset::describeTable()
     }
     hiddenRowid_ = !(keyParts == 1 && integerKey);
     keyColumn_ = hiddenRowid_ ? columns_.size() : keyColumn;
+    for (int i = 0; !rowIdentity_.isEmpty() && i < columns_.size(); ++i) {
+        if (columns_[i].name.compare(rowIdentity_, Qt::CaseInsensitive) == 0) {
+            rowIdentityColumn_ = i;
+        }
+    }
     rebuildFieldIndex();
 }
 
@@ -408,6 +435,21 @@ std::optional<Dataset::Row> Dataset::readStoredRow(const QVariant& key)
     return readRow(query);
 }
 
+std::optional<Dataset::Row> Dataset::readStoredRowBy(int column, const QVariant& value)
+{
+    QSqlQuery query = run(connection_.database(),
+                          selectSql() + QLatin1String(" WHERE ") + quoted(columns_[column].name) +
+                              QLatin1String(" = ?"),
+                          {value});
+    if (!query.next()) {
+        if (query.lastError().isValid()) {
+            throwStatementError(query);
+        }
+        return std::nullopt;
+    }
+    return readRow(query);
+}
+
 Dataset::Row Dataset::fetchStoredRow(const QVariant& key)
 {
     std::optional<Row> row = readStoredRow(key);
@@ -415,6 +457,133 @@ Dataset::Row Dataset::fetchStoredRow(const QVariant& key)
         throw Error(QStringLiteral("%1: kaydedilen kayıt okunamadı.").arg(displayName()));
     }
     return *std::move(row);
+}
+
+// The row just stored, read back. The write is done whatever the reading meets: a reading the
+// lost connection took is made again on the connection made again, else the row is shown as
+// written, with its key.
+Dataset::Row Dataset::readBackStoredRow(const QVariant& key, Row written)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            return fetchStoredRow(key);
+        } catch (const ConnectionLost&) {
+        }
+    }
+    written[keyColumn_] = key;
+    return written;
+}
+
+// --- A write whose answer the connection lost ------------------------------------------------
+
+// Remembers the pending row as just written, to be found again by its identity (a new row that
+// has one) or by `key`.
+void Dataset::rememberLostWrite(const QVariant& key)
+{
+    forgetLostWrite();
+    lostWrite_ = LostWrite{state_, rows_[current_], key, 0, ++lostWriteGeneration_};
+}
+
+// The pending row was just written and the lost connection took the answer: the server is
+// asked on a connection made again. Stored, the row read there is the row now; not stored,
+// ConnectionLost(kServerConnectionLost) and the row stays pending; not to be asked yet,
+// CommitAnswerLost, and the write stays remembered.
+void Dataset::settleLostWrite(const QVariant& key)
+{
+    rememberLostWrite(key);
+    const std::optional<Row> stored = lostWriteOnServer();
+    forgetLostWrite();
+    if (!stored) {
+        throw ConnectionLost(kServerConnectionLost);
+    }
+    announceChange();
+    rows_[current_] = *stored;
+}
+
+void Dataset::forgetLostWrite()
+{
+    if (lostWrite_ && lostWrite_->question != 0) {
+        connection_.forgetUnansweredWrite(lostWrite_->question);
+    }
+    lostWrite_.reset();
+}
+
+// What the lost write left on the server: for a new row, the row stored with its identity (or
+// the key its insert named); for a change, the row when it holds what was written. Nothing when
+// the write is not stored. Throws Error when the server cannot be asked.
+std::optional<Dataset::Row> Dataset::lostWriteRowOnServer()
+{
+    const LostWrite& lost = *lostWrite_;
+    const bool byIdentity = lost.state == DatasetState::Insert && rowIdentityColumn_ >= 0 &&
+                            !lost.written[rowIdentityColumn_].isNull();
+    std::optional<Row> onServer =
+        byIdentity ? readStoredRowBy(rowIdentityColumn_, lost.written[rowIdentityColumn_])
+                   : readStoredRow(lost.key);
+    if (onServer && lost.state == DatasetState::Edit &&
+        !changedFields(*onServer, lost.written).isEmpty()) {
+        onServer.reset();
+    }
+    return onServer;
+}
+
+// lostWriteRowOnServer, asked now. Throws CommitAnswerLost(kServerConnectionLostAtCommit) when
+// the server cannot be asked yet; the question then waits for the server
+// (Connection::askWhenBack).
+std::optional<Dataset::Row> Dataset::lostWriteOnServer()
+{
+    try {
+        return lostWriteRowOnServer();
+    } catch (const Error&) {
+        if (lostWrite_->question == 0) {
+            const QPointer<Dataset> self(this);
+            const int generation = lostWrite_->generation;
+            lostWrite_->question = connection_.askWhenBack(
+                [self](QSqlDatabase&) {
+                    return self != nullptr && self->lostWrite_ &&
+                           self->lostWriteRowOnServer().has_value();
+                },
+                [self, generation](bool stored) {
+                    if (self != nullptr) {
+                        self->takeLostWriteAnswer(generation, stored);
+                    }
+                });
+        }
+        throw CommitAnswerLost(kServerConnectionLostAtCommit);
+    }
+}
+
+// The server, back, answered about the lost write. Not stored: the row stays pending, to be
+// stored as any other. Stored: when nothing was typed into the row since, it is the stored row
+// now; otherwise the next post stores what was typed as a change of it.
+void Dataset::takeLostWriteAnswer(int generation, bool stored)
+{
+    if (!lostWrite_ || lostWrite_->generation != generation) {
+        return;
+    }
+    lostWrite_->question = 0;
+    if (!stored) {
+        lostWrite_.reset();
+        return;
+    }
+    if (!isEditing() || state_ != lostWrite_->state || rows_[current_] != lostWrite_->written) {
+        return;
+    }
+    std::optional<Row> onServer;
+    try {
+        onServer = lostWriteRowOnServer();
+    } catch (const Error&) {
+        return;
+    }
+    lostWrite_.reset();
+    if (!onServer) {
+        return;
+    }
+    rows_[current_] = *std::move(onServer);
+    savedRow_.clear();
+    modified_ = false;
+    emit rowChanged(current_);
+    setState(DatasetState::Browse);
+    announceChange();
 }
 
 // --- Rows and position -------------------------------------------------------------------
@@ -671,6 +840,9 @@ void Dataset::append()
             row[link] = normalised(link, master_->value(masterField_));
         }
     }
+    if (rowIdentityColumn_ >= 0) {
+        row[rowIdentityColumn_] = newRowIdentity();
+    }
     rowBeforeInsert_ = current_;
     rows_.append(row);
     current_ = rows_.size() - 1;
@@ -730,6 +902,25 @@ void Dataset::post()
 // it back, with the key the file gave it.
 void Dataset::insertCurrentRow()
 {
+    if (lostWrite_ && lostWrite_->state == DatasetState::Insert) {
+        // An earlier store of this row lost its answer: the server is asked first, so the row is
+        // never stored twice. Stored, it is the row this copy read, and what was typed into it
+        // since is stored as a change of it.
+        const std::optional<Row> stored = lostWriteOnServer();
+        forgetLostWrite();
+        if (stored) {
+            savedRow_ = *stored;
+            rows_[current_][keyColumn_] = (*stored)[keyColumn_];
+            announceChange();
+            if (changedFields(rows_[current_], savedRow_).isEmpty()) {
+                rows_[current_] = *stored;
+                return;
+            }
+            setState(DatasetState::Edit);
+            updateCurrentRow();
+            return;
+        }
+    }
     const Row& row = rows_[current_];
     QStringList names;
     QStringList marks;
@@ -747,14 +938,38 @@ void Dataset::insertCurrentRow()
                                   .arg(quoted(table_), names.join(QLatin1String(", ")),
                                        marks.join(QLatin1String(", ")));
     // The server tells the new row's key by RETURNING; SQLite by its last rowid.
-    const bool server = onServer(connection_.database());
-    QSqlQuery inserted = run(connection_.database(),
-                             server ? sql + QStringLiteral(" RETURNING ") + keySql() : sql, values);
-    const QVariant key =
-        server ? (inserted.next() ? inserted.value(0) : QVariant()) : inserted.lastInsertId();
-    inserted.finish();
+    const QSqlDatabase db = connection_.database();
+    const bool server = onServer(db);
+    const bool byIdentity = rowIdentityColumn_ >= 0 && !row[rowIdentityColumn_].isNull();
+    QVariant key;
+    try {
+        if (server && !byIdentity) {
+            // A row without an identity is stored in a transaction of its own: the key is known
+            // before the commit, so a commit whose answer is lost is asked about by it.
+            Transaction own(db);
+            QSqlQuery inserted = run(db, sql + QStringLiteral(" RETURNING ") + keySql(), values);
+            key = inserted.next() ? inserted.value(0) : QVariant();
+            inserted.finish();
+            own.commit();
+        } else {
+            QSqlQuery inserted =
+                run(db, server ? sql + QStringLiteral(" RETURNING ") + keySql() : sql, values);
+            key = server ? (inserted.next() ? inserted.value(0) : QVariant())
+                         : inserted.lastInsertId();
+            inserted.finish();
+        }
+    } catch (const ConnectionLost& lost) {
+        // A statement that was its own transaction may have been stored though its answer
+        // was lost, as may a commit; one inside a transaction was rolled back with it.
+        const bool ownStatement = byIdentity && !transactionIsOpen(db);
+        if (dynamic_cast<const CommitAnswerLost*>(&lost) == nullptr && !ownStatement) {
+            throw;
+        }
+        settleLostWrite(key);
+        return;
+    }
     announceChange();
-    rows_[current_] = fetchStoredRow(key);
+    rows_[current_] = readBackStoredRow(key, rows_[current_]);
 }
 
 // Stores the columns typed since editing began, by the key the row had then, once the file is
@@ -766,6 +981,21 @@ void Dataset::insertCurrentRow()
 // (OtherCopyKept).
 void Dataset::updateCurrentRow()
 {
+    if (lostWrite_ && lostWrite_->state == DatasetState::Edit) {
+        // An earlier store of this change lost its answer: the server is asked first. Stored,
+        // the row as written is the row this copy read, and only what was typed since is
+        // stored now.
+        const std::optional<Row> stored = lostWriteOnServer();
+        forgetLostWrite();
+        if (stored) {
+            savedRow_ = *stored;
+            announceChange();
+            if (changedFields(rows_[current_], savedRow_).isEmpty()) {
+                rows_[current_] = *stored;
+                return;
+            }
+        }
+    }
     const QVariant storedKey = savedRow_[keyColumn_];
     QStringList assignments;
     QVariantList values;
@@ -799,9 +1029,16 @@ void Dataset::updateCurrentRow()
                         values);
                 const QVariant keyAfter =
                     rowMoves ? (updated.next() ? updated.value(0) : QVariant()) : newKey;
-                transaction.commit();
+                updated.finish();
+                try {
+                    transaction.commit();
+                } catch (const CommitAnswerLost&) {
+                    // The change is stored when the row holds it.
+                    settleLostWrite(keyAfter);
+                    return;
+                }
                 announceChange();
-                rows_[current_] = fetchStoredRow(keyAfter);
+                rows_[current_] = readBackStoredRow(keyAfter, rows_[current_]);
                 return;
             }
         }
@@ -844,6 +1081,10 @@ void Dataset::storeVanishedRowAsNew()
     if (askBeforeReplacing(kProgramTitle, vanishedRowQuestion(typed), Dialogs::Buttons::YesNo,
                            Dialogs::Icon::Warning) == Dialogs::Answer::Yes) {
         rows_[current_][keyColumn_] = QVariant();
+        if (rowIdentityColumn_ >= 0) {
+            // A row of its own: the deleted one may come back with its identity.
+            rows_[current_][rowIdentityColumn_] = newRowIdentity();
+        }
         insertCurrentRow();
         return;
     }
@@ -869,6 +1110,7 @@ QList<FieldValue> Dataset::changedFields(const Row& row, const Row& read) const
 
 void Dataset::cancel()
 {
+    forgetLostWrite();
     if (state_ == DatasetState::Edit) {
         rows_[current_] = savedRow_;
         savedRow_.clear();
@@ -910,7 +1152,26 @@ void Dataset::remove()
                         QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(table_), keySql()),
                         {seen[keyColumn_]});
                 }
-                transaction.commit();
+                try {
+                    transaction.commit();
+                } catch (const CommitAnswerLost&) {
+                    // Asked of the server again: the delete is done when the row is gone.
+                    const QString find =
+                        selectSql() + QLatin1String(" WHERE ") + keySql() + QLatin1String(" = ?");
+                    const QVariant key = seen[keyColumn_];
+                    const Connection::StoredQuestion gone = [find, key](QSqlDatabase& db) {
+                        return !run(db, find, {key}).next();
+                    };
+                    switch (askWhetherStored(connection_, gone)) {
+                        case WriteAnswer::Stored:
+                            break;
+                        case WriteAnswer::NotStored:
+                            throw ConnectionLost(kServerConnectionLost);
+                        case WriteAnswer::Unknown:
+                            connection_.askWhenBack(gone);
+                            throw;
+                    }
+                }
                 if (onFile) {
                     announceChange();
                 }

@@ -21,6 +21,11 @@ namespace tamevo {
 class Dataset;
 struct FieldValue;
 
+// A new row's identity (Dataset::setRowIdentity): a UUID unique wherever and whenever it is
+// made, in the order it is made (its first 48 bits are the time), so the table's index of
+// identities grows at its end, as its numbers do, and not at random places.
+QString newRowIdentity();
+
 // The states of a dataset, as the windows know them.
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 
@@ -115,6 +120,13 @@ public:
     // Whether each stored change of the table is told to the other desks that keep the book
     // open on the server (Connection::announceChange): set for the movements.
     void setAnnouncesChanges(bool announces) { announcesChanges_ = announces; }
+    // A text column that every new row gets a new unique value in (a UUID) when it is made
+    // here, kept unique by the table: a stored row is found by it again, so after the
+    // connection to the server was lost while a new row was being stored, whether it is stored
+    // is asked by it, and storing it again never stores it twice. Without one, a new row is
+    // stored on the server in a transaction of its own, whose key is known before its commit.
+    // Takes effect at the next open(); ignored for a table without that column.
+    void setRowIdentity(const QString& field) { rowIdentity_ = field; }
 
     // A field computed from the row whenever it is read; writing it is an Error.
     void addCalculatedField(const QString& name, Calculation calculation);
@@ -192,13 +204,21 @@ public:
     // Stores the pending row and reads it back (with its new key); throws ValidationError or
     // Error, and then the row stays pending. No effect without a pending row. Throws
     // OtherCopyKept when another copy changed or deleted the row and the user kept that change.
+    // On the server, a store whose answer the lost connection took is asked of the server
+    // again: stored, the post has succeeded; not stored, ConnectionLost(kServerConnectionLost)
+    // and the row stays pending; when the server cannot be asked yet, CommitAnswerLost: the row
+    // stays pending, the server is asked once it is back (a stored new row then becomes the
+    // row shown, when nothing was typed into it since), and the next post asks first, so the
+    // row is never stored twice.
     void post();
     void cancel();  // drops the pending change
     // Applies the pending-row rule now, as moving to another row does: a changed pending row
     // is posted (a refused post throws and the row stays pending), an unchanged one dropped.
     void settle() { settlePending(); }
     // Deletes the current row (a pending new row is only dropped). Throws OtherCopyKept when
-    // another copy changed the row and the user kept it.
+    // another copy changed the row and the user kept it. A delete whose answer the lost
+    // connection took is asked of the server again, as a post is: gone, the delete has
+    // succeeded.
     void remove();
 
     // Calls `react` (in `context`'s lifetime) after every change of the rows, the current row
@@ -246,7 +266,15 @@ private:
     QString keySql() const;
     QString rowidSql() const;
     std::optional<Row> readStoredRow(const QVariant& key);
+    std::optional<Row> readStoredRowBy(int column, const QVariant& value);
     Row fetchStoredRow(const QVariant& key);
+    Row readBackStoredRow(const QVariant& key, Row written);
+    std::optional<Row> lostWriteRowOnServer();
+    std::optional<Row> lostWriteOnServer();
+    void rememberLostWrite(const QVariant& key);
+    void settleLostWrite(const QVariant& key);
+    void forgetLostWrite();
+    void takeLostWriteAnswer(int generation, bool stored);
     QList<FieldValue> changedFields(const Row& row, const Row& read) const;
     void storeVanishedRowAsNew();
     void insertCurrentRow();
@@ -289,6 +317,20 @@ private:
     DatasetState state_ = DatasetState::Inactive;
     bool modified_ = false;
     bool announcesChanges_ = false;
+    QString rowIdentity_;
+    int rowIdentityColumn_ = -1;  // position of the row identity in a row, -1 without one
+    // A store of the pending row whose answer the lost connection took: the row as it was
+    // written and the key it is found by (its identity's value, or the key named before the
+    // commit), and the question left with the connection.
+    struct LostWrite {
+        DatasetState state;
+        Row written;
+        QVariant key;
+        int question = 0;
+        int generation = 0;
+    };
+    std::optional<LostWrite> lostWrite_;
+    int lostWriteGeneration_ = 0;
     int current_ = -1;
     bool eof_ = true;
     bool bof_ = true;

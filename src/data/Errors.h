@@ -32,12 +32,26 @@ public:
     using Error::Error;
 };
 
+// The connection was lost while a commit was on its way, so its answer never came: the write
+// may be stored or not. The writer asks the server again (WriteOutcome, Dataset) before the
+// user is told either; only when the server cannot be asked yet does this reach the user.
+class CommitAnswerLost : public ConnectionLost {
+public:
+    using ConnectionLost::ConnectionLost;
+};
+
 inline const QString kServerConnectionLost = QStringLiteral(
     "Sunucuyla bağlantı kesildi; son işlem kaydedilmedi.\n"
     "Sunucuya yeniden ulaşıldığında kaldığınız yerden devam edebilirsiniz.");
 inline const QString kServerConnectionLostAtCommit = QStringLiteral(
-    "Sunucuyla bağlantı, işlem kaydedilirken kesildi; işlemin sunucuya ulaşıp ulaşmadığı "
-    "anlaşılamadı.\nSunucuya yeniden ulaşıldığında \"BİLGİLERİ GÜNCELLE\" ile bakınız.");
+    "Sunucuyla bağlantı, işlem kaydedilirken kesildi ve sunucuya şimdi sorulamıyor; işlemin "
+    "kaydedilip kaydedilmediği henüz bilinmiyor.\nSunucuya yeniden ulaşıldığında program bunu "
+    "sunucuya sorup bildirecek. İşlemi yinelerseniz program önce sunucuya sorar; işlem iki "
+    "kez yapılmaz.");
+// A write that is stored, after which the connection was lost before its figures were read.
+inline const QString kStoredButNotShown = QStringLiteral(
+    "İşlem sunucuya kaydedildi; ardından sunucuyla bağlantı kesildiği için rakamlar "
+    "yenilenemedi.\nSunucuya yeniden ulaşıldığında rakamlar kendiliğinden yenilenir.");
 inline const QString kServerUnreachable = QStringLiteral(
     "Sunucuya ulaşılamıyor; işlem yapılmadı.\n"
     "Sunucu yeniden açıldığında işlemi tekrarlayınız.");

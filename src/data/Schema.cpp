@@ -78,17 +78,84 @@ void ensureMovementIndexes(QSqlDatabase& db)
     if (!db.tables().contains(QStringLiteral("nakit"))) {
         return;
     }
-    static const QRegularExpression indexOnNakit(QStringLiteral("^CREATE INDEX (\\w+) ON nakit\\b"),
-                                                 QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression indexOnNakit(
+        QStringLiteral("^CREATE (UNIQUE )?INDEX (\\w+) ON nakit\\b"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList statements;
     for (const QString& statement : splitSqlScript(resourceText(QStringLiteral("kasa.sql")))) {
         const QRegularExpressionMatch match = indexOnNakit.match(statement);
         if (match.hasMatch()) {
-            statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ") +
-                              statement.mid(match.capturedStart(1));
+            statements << QStringLiteral("CREATE %1INDEX IF NOT EXISTS ").arg(match.captured(1)) +
+                              statement.mid(match.capturedStart(2));
         }
     }
     executeScript(db, statements.join(QLatin1Char('\n')));
+}
+
+QString columnDefinition(const QString& script, const QString& table, const QString& column)
+{
+    for (const QString& statement : splitSqlScript(script)) {
+        if (!statement.startsWith(QStringLiteral("CREATE TABLE ") + table + QLatin1Char(' '))) {
+            continue;
+        }
+        for (QString line : statement.split(QLatin1Char('\n'))) {
+            line = line.trimmed();
+            if (line.startsWith(column + QLatin1Char(' '))) {
+                return line.endsWith(QLatin1Char(',')) ? line.chopped(1) : line;
+            }
+        }
+    }
+    throw Error(QStringLiteral("Veritabanı tanımında %1.%2 yok.").arg(table, column));
+}
+
+namespace {
+
+bool lacksColumn(QSqlDatabase& db, const QString& table, const QString& column)
+{
+    return db.tables().contains(table) && !db.record(table).contains(column);
+}
+
+}  // namespace
+
+void ensureMovementIdentity(QSqlDatabase& db)
+{
+    const QString identity = QStringLiteral("kimlik");
+    const bool movements = lacksColumn(db, QStringLiteral("nakit"), identity);
+    const bool journal = lacksColumn(db, QStringLiteral("nakit_gecmis"), identity);
+    if (!movements && !journal) {
+        return;
+    }
+    QStringList statements;
+    if (movements) {
+        statements << QStringLiteral("ALTER TABLE nakit ADD COLUMN %1;")
+                          .arg(columnDefinition(resourceText(QStringLiteral("kasa.sql")),
+                                                QStringLiteral("nakit"), identity));
+    }
+    if (journal) {
+        // The journal's triggers name every column they keep: made again from today's text.
+        const QString journalScript = resourceText(QStringLiteral("gecmis.sql"));
+        statements << QStringLiteral("ALTER TABLE nakit_gecmis ADD COLUMN %1;")
+                          .arg(columnDefinition(journalScript, QStringLiteral("nakit_gecmis"),
+                                                identity));
+        for (const QString& statement : splitSqlScript(journalScript)) {
+            static const QRegularExpression trigger(QStringLiteral("^CREATE TRIGGER (\\w+)"));
+            const QRegularExpressionMatch match = trigger.match(statement);
+            if (match.hasMatch()) {
+                statements << QStringLiteral("DROP TRIGGER IF EXISTS %1;").arg(match.captured(1))
+                           << statement;
+            }
+        }
+    }
+    executeScript(db, statements.join(QLatin1Char('\n')));
+}
+
+void upgradeCashBookDatabase(QSqlDatabase& db)
+{
+    ensureDayTotals(db);
+    ensureYearTotals(db);
+    ensureMovementIdentity(db);
+    ensureMovementIndexes(db);
+    ensureJournal(db);
 }
 
 QStringList splitSqlScript(const QString& script)

@@ -37,6 +37,20 @@ void ensureJournal(QSqlDatabase& db);
 // Throws Error.
 void ensureMovementIndexes(QSqlDatabase& db);
 
+// Gives a cash-book database made before the movements had their identity the column kimlik
+// in nakit and in its journal (empty for the movements it has), and the journal's triggers
+// that keep it, in one transaction; its unique index comes with ensureMovementIndexes. No
+// effect on a database that has them. Throws Error.
+void ensureMovementIdentity(QSqlDatabase& db);
+
+// Brings a cash-book database of an older program up to today's description: the per-day and
+// yearly totals, the movements' identity, the indexes and the journal it lacks. Throws Error.
+void upgradeCashBookDatabase(QSqlDatabase& db);
+
+// The definition of a column of a table in a description ("kimlik VARCHAR(36) CHECK (...)"),
+// as ALTER TABLE ... ADD COLUMN takes it. Throws Error when the description has none.
+QString columnDefinition(const QString& script, const QString& table, const QString& column);
+
 // Splits an SQL script into statements: each ends with ";" at the end of a line, and a
 // trigger ends with the line "END;". Comment lines ("--") are dropped.
 QStringList splitSqlScript(const QString& script);

@@ -76,7 +76,8 @@ QString serverTablesText(const QString& localScript)
     for (QString statement : splitSqlScript(localScript)) {
         const QString head = statement.left(32).simplified().toUpper();
         const bool table = head.startsWith(QLatin1String("CREATE TABLE"));
-        const bool index = head.startsWith(QLatin1String("CREATE INDEX"));
+        const bool index = head.startsWith(QLatin1String("CREATE INDEX")) ||
+                           head.startsWith(QLatin1String("CREATE UNIQUE INDEX"));
         const bool values = head.startsWith(QLatin1String("INSERT INTO")) &&
                             statement.contains(QLatin1String("VALUES"), Qt::CaseInsensitive);
         if (!table && !index && !values) {
@@ -104,7 +105,8 @@ QString serverCashBookScript()
         serverTablesText(resourceText(QStringLiteral("firma.sql")) + QLatin1Char('\n') +
                          resourceText(QStringLiteral("kasa.sql")) + QLatin1Char('\n') +
                          resourceText(QStringLiteral("gecmis.sql")));
-    return tables + QLatin1Char('\n') + resourceText(QStringLiteral("server/kasa.sql"));
+    return tables + QLatin1Char('\n') + resourceText(QStringLiteral("server/kasa.sql")) +
+           QLatin1Char('\n') + resourceText(QStringLiteral("server/gecmis.sql"));
 }
 
 }  // namespace
@@ -124,6 +126,37 @@ void replaceServerCashBookSchema(QSqlDatabase& db, const QString& schemaName,
 void createServerGeneralSchema(QSqlDatabase& db, const QString& schemaName)
 {
     createServerSchema(db, schemaName, serverTablesText(schemaText(SchemaKind::Genel)));
+}
+
+void ensureServerMovementIdentity(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    run(query, QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                              "current_schema() AND table_name = 'nakit' AND "
+                              "column_name = 'kimlik'"));
+    if (query.next()) {
+        return;
+    }
+    query.finish();
+    // Two desks opening the year at once may both get here: the second waits for the first's
+    // lock on the table and then finds every statement done.
+    Transaction transaction(db);
+    const QString tables =
+        serverTablesText(resourceText(QStringLiteral("kasa.sql")) + QLatin1Char('\n') +
+                         resourceText(QStringLiteral("gecmis.sql")));
+    for (const QString& table : {QStringLiteral("nakit"), QStringLiteral("nakit_gecmis")}) {
+        run(query, QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS %2")
+                       .arg(table, columnDefinition(tables, table, QStringLiteral("kimlik"))));
+    }
+    for (const QString& statement : splitSqlScript(resourceText(QStringLiteral("kasa.sql")))) {
+        if (statement.startsWith(QLatin1String("CREATE UNIQUE INDEX nakit_kimlik "))) {
+            run(query, QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ") +
+                           statement.mid(QStringLiteral("CREATE UNIQUE INDEX ").size()));
+        }
+    }
+    run(query, resourceText(QStringLiteral("server/gecmis.sql")));
+    query.finish();
+    transaction.commit();
 }
 
 bool serverSchemaExists(QSqlDatabase& db, const QString& schemaName)

@@ -32,6 +32,12 @@ void replaceServerCashBookSchema(QSqlDatabase& db, const QString& schemaName,
 // values, in one transaction. Throws Error.
 void createServerGeneralSchema(QSqlDatabase& db, const QString& schemaName);
 
+// Gives the year's schema on the connection's search path, made before the movements had
+// their identity, the column kimlik in nakit and its journal, its unique index and the
+// journal's functions that keep it, in one transaction. No effect on a schema that has them.
+// Throws Error.
+void ensureServerMovementIdentity(QSqlDatabase& db);
+
 // Whether the server has a schema of that name. Throws Error.
 bool serverSchemaExists(QSqlDatabase& db, const QString& schemaName);
 

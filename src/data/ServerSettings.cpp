@@ -1,5 +1,6 @@
 #include "data/ServerSettings.h"
 
+#include "data/CashBookCode.h"
 #include "data/Errors.h"
 #include "data/ServerTrouble.h"
 
@@ -132,6 +133,8 @@ QString quotedIdentifier(const QString& name)
 
 QString cashBookSchemaName(const QString& code, int year)
 {
+    // Only a code the registry's rules allow names a schema, as only such a code names a file.
+    requireUsableCashBookCode(code);
     // Codes that differ only in letter case name the same cash book, as the local files do.
     return code.toUpper() + QLatin1Char('_') + QString::number(year);
 }

@@ -57,7 +57,8 @@ QSqlDatabase openServerDatabase(const ServerSettings& settings, const QString& q
 QString quotedIdentifier(const QString& name);
 
 // The schema that holds a cash book's working year on the server: its code and its year,
-// as the local file is named from them ("K01" or "k01" and 2021 give K01_2021).
+// as the local file is named from them ("K01" or "k01" and 2021 give K01_2021). Throws
+// ValidationError for a code that cannot name a schema (requireUsableCashBookCode).
 QString cashBookSchemaName(const QString& code, int year);
 
 // The schema of the registry, the passwords and the lists (the local Genel.mdb).

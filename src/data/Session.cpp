@@ -1,11 +1,13 @@
 #include "data/Session.h"
 
+#include "data/CashBookCode.h"
 #include "data/ConnectionString.h"
 #include "data/Errors.h"
 #include "data/JournalUpkeep.h"
 #include "data/ProgramFolder.h"
 #include "data/Schema.h"
 #include "data/ServerSchema.h"
+#include "data/WriteOutcome.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,21 +21,23 @@ void prepareCashBookDatabase(Connection& connection)
 {
     QSqlDatabase db = connection.database();
     if (connection.onServer()) {
-        // A schema on the server is made whole from the current description, and the
-        // connection names its desk to the journal at every opening (Connection).
+        // A schema on the server is made whole from the description of its day; one made
+        // before the movements had their identity gets it. The connection names its desk to
+        // the journal at every opening (Connection).
+        ensureServerMovementIdentity(db);
         pruneJournal(db, journalKeepingDays(), QDate::currentDate());
         return;
     }
-    ensureDayTotals(db);
-    ensureYearTotals(db);
-    ensureMovementIndexes(db);
-    ensureJournal(db);
+    upgradeCashBookDatabase(db);
     identifyJournalWriter(db);
     pruneJournal(db, journalKeepingDays(), QDate::currentDate());
 }
 
 Session::Session(QObject* parent) : QObject(parent)
 {
+    // The open book's connection looks after its server by itself, so an idle desk learns of
+    // a lost server and follows the others again when it is back.
+    kasaConnection.setWatchesServer(true);
     FirmaTakip.setTable(QStringLiteral("firma"));
     sifreTable.setTable(QStringLiteral("sifre"));
     masterTable.setTable(QStringLiteral("master"));
@@ -107,17 +111,28 @@ bool Session::bookYearExists(const QString& code, int year)
     return QFileInfo::exists(GetPathPath() + cashBookRelativePath(code, QString::number(year)));
 }
 
-void Session::createBookYear(const QString& code, int year, const FirmaRecord& record)
+void Session::createBookYear(const QString& code, int year, const FirmaRecord& record,
+                             const std::function<void(QSqlDatabase&)>& alsoWrite)
 {
     if (onServer()) {
-        QSqlDatabase db = ADOConnection1.database();
-        createServerCashBookSchema(
-            db, cashBookSchemaName(code, year),
-            [&record](QSqlDatabase& book) { insertFirmaRecord(book, record); });
+        // A commit whose answer is lost is asked of the server: the year is made when its
+        // schema is there.
+        const QString schema = cashBookSchemaName(code, year);
+        writeWithKnownOutcome(
+            ADOConnection1,
+            [&](QSqlDatabase& db) {
+                createServerCashBookSchema(db, schema, [&](QSqlDatabase& book) {
+                    insertFirmaRecord(book, record);
+                    if (alsoWrite) {
+                        alsoWrite(book);
+                    }
+                });
+            },
+            [&schema](QSqlDatabase& db) { return serverSchemaExists(db, schema); });
         return;
     }
     createCashBookDatabase(GetPathPath() + cashBookRelativePath(code, QString::number(year)),
-                           record);
+                           record, alsoWrite);
 }
 
 void Session::removeBookYear(const QString& code, int year)
@@ -165,7 +180,9 @@ OpenBookTexts Session::connectCashBook(const QString& code, const QString& yearT
         const FirmaRecord record = readFirmaRecord(kasaConnection);
         const OpenBookTexts texts = openBookTexts(record, yearText);
         CalismaYili = year;
-        openBookCode = record.kodu();
+        // The book's own record spells its code; a record of another name (another program's
+        // file) does not rename the book's files.
+        openBookCode = sameCashBookCode(record.kodu(), code) ? record.kodu() : code;
         return texts;
     } catch (...) {
         // Never connected to one year while the windows show another: a step that fails after
@@ -214,17 +231,30 @@ bool Session::yearExists(int year)
 OpenBookTexts Session::kasaac(const QString& code, const QString& yearText,
                               const std::optional<FirmaRecord>& registryRecord)
 {
+    // A code that names no file is refused before anything is looked for, and so is a code
+    // two registry records share under different spellings: either would open the other's
+    // movements as its own.
+    requireUsableCashBookCode(code);
+    QStringList codes;
+    for (const RegisteredCode& registered : registeredCodes(ADOConnection1.database())) {
+        codes << registered.code;
+    }
+    for (const QStringList& twins : codeTwins(codes)) {
+        if (sameCashBookCode(twins.first(), code)) {
+            throw ValidationError(kCodeTwinOpened);
+        }
+    }
     return connectCashBook(code, yearText, registryRecord, false);
 }
 
-QString Session::ensureYearDatabase(int year)
+QString Session::ensureYearDatabase(int year, const std::function<void(QSqlDatabase&)>& alsoWrite)
 {
     const FirmaRecord current = readFirmaRecord(kasaConnection);
-    if (!bookYearExists(current.kodu(), year)) {
-        createBookYear(current.kodu(), year, current);
+    if (!bookYearExists(openBookCode, year)) {
+        createBookYear(openBookCode, year, current, alsoWrite);
     }
-    return onServer() ? cashBookSchemaName(current.kodu(), year)
-                      : GetPathPath() + cashBookRelativePath(current.kodu(), QString::number(year));
+    return onServer() ? cashBookSchemaName(openBookCode, year)
+                      : GetPathPath() + cashBookRelativePath(openBookCode, QString::number(year));
 }
 
 OpenBookTexts Session::kasadegistir(int year)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tamevo {
@@ -53,17 +54,20 @@ public:
 
     // Opens the database of cash book `code` for `yearText` (already validated) on
     // kasaConnection, creating it from the template with `registryRecord` when it is
-    // missing. With no registry record (the registry record is being edited) no file is made
-    // and the connection to a missing file fails. Sets CalismaYili. Returns the texts of the
-    // open book. Throws ValidationError(kTemplateMissing) with the connection unchanged, or
-    // Error (kasaConnection then stays disconnected).
+    // missing. A code that cannot name a file, or that another registry record spells
+    // otherwise (k01 beside K01), is refused (ValidationError) before anything is opened. With no
+    // registry record (the registry record is being edited) no file is made and the connection to a
+    // missing file fails. Sets CalismaYili. Returns the texts of the open book. Throws
+    // ValidationError(kTemplateMissing) with the connection unchanged, or Error (kasaConnection
+    // then stays disconnected).
     OpenBookTexts kasaac(const QString& code, const QString& yearText,
                          const std::optional<FirmaRecord>& registryRecord);
 
     // Makes the open cash book's database for `year` when it is missing: the template with
-    // the current year's firma record. Throws ValidationError(kTemplateMissing) without the
-    // template; nothing else changes then. Returns the database's absolute path.
-    QString ensureYearDatabase(int year);
+    // the current year's firma record, and what `alsoWrite` writes into it, in one
+    // transaction. Throws ValidationError(kTemplateMissing) without the template; nothing else
+    // changes then. Returns the database's absolute path (its schema's name on the server).
+    QString ensureYearDatabase(int year, const std::function<void(QSqlDatabase&)>& alsoWrite = {});
 
     // Switches kasaConnection to the same cash book's database for `year`, made first when it
     // is missing (ensureYearDatabase). On a missing template the old year stays open
@@ -96,10 +100,12 @@ public:
     // Whether cash book `code` has a database for `year`: its file (whatever the letter case
     // of its name), or its schema on the server. Throws Error.
     bool bookYearExists(const QString& code, int year);
-    // Makes cash book `code`'s database for `year` whole, with `record` as its firma record:
-    // a file from the template, or a schema on the server, never half made. Throws
+    // Makes cash book `code`'s database for `year` whole, with `record` as its firma record
+    // and what `alsoWrite` writes into it (the carry-over's rows): a file from the template,
+    // or a schema on the server, in one transaction, never half made. Throws
     // ValidationError(kTemplateMissing) without the template, or Error.
-    void createBookYear(const QString& code, int year, const FirmaRecord& record);
+    void createBookYear(const QString& code, int year, const FirmaRecord& record,
+                        const std::function<void(QSqlDatabase&)>& alsoWrite = {});
     // Removes what createBookYear made, when the registry refused the record after it.
     void removeBookYear(const QString& code, int year);
     // Points `connection` at cash book `code`'s database for `year` (not opened).

@@ -7,14 +7,28 @@
 
 namespace tamevo {
 
-bool serverConnectionLost(const QSqlDriver* driver)
+bool serverConnectionLost(const QSqlDriver* driver, const QSqlError& error)
 {
-    return driver != nullptr && driver->dbmsType() == QSqlDriver::PostgreSQL && !driver->isOpen();
+    if (driver == nullptr || driver->dbmsType() != QSqlDriver::PostgreSQL) {
+        return false;
+    }
+    if (!driver->isOpen()) {
+        return true;
+    }
+    // The server ended the session (an administrator, a shutdown: class 57P) or the link
+    // broke (class 08), before the driver saw the connection's end: it is of no more use, and
+    // the driver is closed so that the next use connects again.
+    const QString state = error.nativeErrorCode();
+    if (state.startsWith(QLatin1String("57P")) || state.startsWith(QLatin1String("08"))) {
+        const_cast<QSqlDriver*>(driver)->close();
+        return true;
+    }
+    return false;
 }
 
 void throwStatementError(const QSqlQuery& query)
 {
-    if (serverConnectionLost(query.driver())) {
+    if (serverConnectionLost(query.driver(), query.lastError())) {
         throw ConnectionLost(kServerConnectionLost);
     }
     throw Error(query.lastError().text());
@@ -22,9 +36,11 @@ void throwStatementError(const QSqlQuery& query)
 
 void throwDatabaseError(const QSqlDatabase& db, FailedAt where)
 {
-    if (serverConnectionLost(db.driver())) {
-        throw ConnectionLost(where == FailedAt::Commit ? kServerConnectionLostAtCommit
-                                                       : kServerConnectionLost);
+    if (serverConnectionLost(db.driver(), db.lastError())) {
+        if (where == FailedAt::Commit) {
+            throw CommitAnswerLost(kServerConnectionLostAtCommit);
+        }
+        throw ConnectionLost(kServerConnectionLost);
     }
     throw Error(db.lastError().text());
 }

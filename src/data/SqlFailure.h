@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace tamevo {
@@ -13,11 +14,13 @@ enum class FailedAt { Statement, Commit };
 // connection to the server is gone with it (the user is told in plain words and the
 // connection is made again by the next command), else Error with the engine's text.
 [[noreturn]] void throwStatementError(const QSqlQuery& query);
-// The same for a failure of the database itself: a begin, a commit.
+// The same for a failure of the database itself: a begin, a commit. A commit whose answer the
+// lost connection took is CommitAnswerLost: it may be stored.
 [[noreturn]] void throwDatabaseError(const QSqlDatabase& db, FailedAt where = FailedAt::Statement);
 
 // Whether the connection behind `driver` was to the server and is gone: the engine closes it
-// when it finds the server no longer answering.
-bool serverConnectionLost(const QSqlDriver* driver);
+// when it finds the server no longer answering, and `error`, the failure just met, may say that
+// the server ended the session before the engine saw it (the driver is then closed here).
+bool serverConnectionLost(const QSqlDriver* driver, const QSqlError& error = {});
 
 }  // namespace tamevo

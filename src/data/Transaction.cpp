@@ -32,6 +32,11 @@ QString savepointName(int depth)
 
 }  // namespace
 
+bool transactionIsOpen(const QSqlDatabase& db)
+{
+    return openTransactions.value(db.connectionName()) > 0;
+}
+
 Transaction::Transaction(const QSqlDatabase& db, Mode mode) : db_(db)
 {
     const int depth = openTransactions.value(db_.connectionName());

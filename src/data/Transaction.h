@@ -40,4 +40,8 @@ private:
     int savepoint_ = 0;  // the depth of this savepoint; 0 for a transaction of its own
 };
 
+// Whether a Transaction is open on the connection `db` names: work of a command is under way
+// on it, which a look from the message loop must leave alone.
+bool transactionIsOpen(const QSqlDatabase& db);
+
 }  // namespace tamevo

@@ -6,11 +6,18 @@
 #include "data/Errors.h"
 #include "data/Session.h"
 #include "data/SqlFailure.h"
+#include "data/ProgramFolder.h"
 #include "data/Transaction.h"
+#include "data/WriteOutcome.h"
 #include "ledger/Ledger.h"
+
+#include <QFileInfo>
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <array>
+#include <optional>
 
 namespace tamevo {
 
@@ -85,26 +92,51 @@ QList<CurrencyTotal> carryOverRows(Connection& connection)
 
 namespace {
 
-void writeRow(QSqlDatabase& db, int closedYear, const CurrencyTotal& total)
+// The carry-over row of a currency: its money in and out (one of them null), its day, due day
+// and description.
+struct CarryOverRow {
+    QVariant in;
+    QVariant out;
+    QString day;
+    QString due;
+    QString description;
+};
+
+CarryOverRow carryOverRowOf(int closedYear, const CurrencyTotal& total)
 {
     // The balance is decided in kuruş: 0,10 + 0,20 in and 0,30 out is zero, not a binary rest.
     const std::int64_t balance = total.balanceKurus();
-    const QVariant in = balance > 0 ? QVariant(fromKurus(balance)) : QVariant();
-    const QVariant out = balance > 0 ? QVariant() : QVariant(fromKurus(-balance));
-    const QString day = QDate(closedYear + 1, 1, 1).toString(Qt::ISODate);
-    const QString due = QDate(closedYear, 12, 31).toString(Qt::ISODate);
-    const QString description = QStringLiteral("31/12/%1 TARİHLİ DEVİR TUTARI").arg(closedYear);
+    return {balance > 0 ? QVariant(fromKurus(balance)) : QVariant(),
+            balance > 0 ? QVariant() : QVariant(fromKurus(-balance)),
+            QDate(closedYear + 1, 1, 1).toString(Qt::ISODate),
+            QDate(closedYear, 12, 31).toString(Qt::ISODate),
+            QStringLiteral("31/12/%1 TARİHLİ DEVİR TUTARI").arg(closedYear)};
+}
 
-    // The first carry-over row of the currency in the movement table's order.
+// The first carry-over row of the currency in the movement table's order: its number, money
+// in and out, day. Nothing when the currency has none.
+std::optional<std::array<QVariant, 4>> firstCarryOverRow(QSqlDatabase& db, const QVariant& currency)
+{
     QSqlQuery find(db);
+    find.setForwardOnly(true);
     find.prepare(QStringLiteral(
-        "SELECT nid FROM nakit WHERE neden = ? AND doviz_cinsi IS NOT DISTINCT FROM ? "
-        "ORDER BY islem_tarihi, nid LIMIT 1"));
+        "SELECT nid, borc_tutar, alacak_tutar, islem_tarihi FROM nakit WHERE neden = ? AND "
+        "doviz_cinsi IS NOT DISTINCT FROM ? ORDER BY islem_tarihi, nid LIMIT 1"));
     find.addBindValue(kCarryOverType);
-    find.addBindValue(total.currency);
+    find.addBindValue(currency);
     run(find);
+    if (!find.next()) {
+        return std::nullopt;
+    }
+    return std::array<QVariant, 4>{find.value(0), find.value(1), find.value(2), find.value(3)};
+}
+
+void writeRow(QSqlDatabase& db, int closedYear, const CurrencyTotal& total)
+{
+    const CarryOverRow row = carryOverRowOf(closedYear, total);
+    const auto found = firstCarryOverRow(db, total.currency);
     QSqlQuery write(db);
-    if (find.next()) {
+    if (found) {
         write.prepare(
             QStringLiteral("UPDATE nakit SET neden = ?, islem_tarihi = ?, islem_vadesi = ?, "
                            "aciklama = ?, doviz_cinsi = ?, borc_tutar = ?, "
@@ -115,26 +147,48 @@ void writeRow(QSqlDatabase& db, int closedYear, const CurrencyTotal& total)
                            "doviz_cinsi, borc_tutar, alacak_tutar) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?)"));
     }
-    for (const QVariant& value : {QVariant(kCarryOverType), QVariant(day), QVariant(due),
-                                  QVariant(description), total.currency, in, out}) {
+    for (const QVariant& value : {QVariant(kCarryOverType), QVariant(row.day), QVariant(row.due),
+                                  QVariant(row.description), total.currency, row.in, row.out}) {
         write.addBindValue(value);
     }
-    if (find.isValid()) {
-        write.addBindValue(find.value(0));
+    if (found) {
+        write.addBindValue((*found)[0]);
     }
     run(write);
+}
+
+// Writes the rows into the database `db` has open, in one transaction.
+void writeRows(QSqlDatabase& db, int closedYear, const QList<CurrencyTotal>& totals)
+{
+    Transaction transaction(db);
+    for (const CurrencyTotal& total : totals) {
+        writeRow(db, closedYear, total);
+    }
+    transaction.commit();
+}
+
+// Whether the database `db` has open holds the carry-over rows as writeRows writes them.
+bool rowsWritten(QSqlDatabase& db, int closedYear, const QList<CurrencyTotal>& totals)
+{
+    for (const CurrencyTotal& total : totals) {
+        const CarryOverRow row = carryOverRowOf(closedYear, total);
+        const auto found = firstCarryOverRow(db, total.currency);
+        if (!found || (*found)[3].toString() != row.day ||
+            (*found)[1].isNull() != row.in.isNull() || kurus((*found)[1]) != kurus(row.in) ||
+            kurus((*found)[2]) != kurus(row.out)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 void writeCarryOverRows(Connection& connection, int closedYear, const QList<CurrencyTotal>& totals)
 {
-    QSqlDatabase db = connection.database();
-    Transaction transaction(db);
-    for (const CurrencyTotal& total : totals) {
-        writeRow(db, closedYear, total);
-    }
-    transaction.commit();
+    writeWithKnownOutcome(
+        connection, [&](QSqlDatabase& db) { writeRows(db, closedYear, totals); },
+        [&](QSqlDatabase& db) { return rowsWritten(db, closedYear, totals); });
 }
 
 void YilSonuDevri(Ledger& ledger, const std::function<void(const QString&)>& setYearText)
@@ -147,6 +201,21 @@ void YilSonuDevri(Ledger& ledger, const std::function<void(const QString&)>& set
         return;
     }
     const QList<CurrencyTotal> totals = yearTotals(session.kasaConnection);
+    // A next year that does not exist yet is made with its carry-over rows in one transaction,
+    // so a failure, the server gone too, leaves neither an empty year nor half its rows; the
+    // second question therefore comes before the next year is made. Without the template no
+    // year can be made: that is said first, as the switch would say it.
+    const bool nextYearExists = session.yearExists(year + 1);
+    if (!nextYearExists && !session.onServer() &&
+        !QFileInfo(GetPathPath() + QStringLiteral("Kasa.mdb")).isFile()) {
+        throw ValidationError(kTemplateMissing);
+    }
+    const bool take = dialogs().question(kProgramTitle, kCarryOverSecondQuestion,
+                                         Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes;
+    if (take && !nextYearExists) {
+        session.ensureYearDatabase(year + 1,
+                                   [&](QSqlDatabase& book) { writeRows(book, year, totals); });
+    }
 
     setYearText(QString::number(year + 1));
     const QDate previousPicker = ledger.pickerDate();
@@ -158,12 +227,12 @@ void YilSonuDevri(Ledger& ledger, const std::function<void(const QString&)>& set
         ledger.setPickerDate(previousPicker);
         throw;
     }
-
-    if (dialogs().question(kProgramTitle, kCarryOverSecondQuestion, Dialogs::Buttons::YesNo) !=
-        Dialogs::Answer::Yes) {
+    if (!take) {
         return;
     }
-    writeCarryOverRows(session.kasaConnection, year, totals);
+    if (nextYearExists) {
+        writeCarryOverRows(session.kasaConnection, year, totals);
+    }
     showMessage(kCarryOverDone);
 }
 

@@ -43,15 +43,19 @@ QList<CurrencyTotal> carryOverRows(Connection& connection);
 // the money-in side when it is above zero, else its negation on the money-out side. The
 // first existing "DEVİR" row of the currency is changed in place; otherwise a row is added.
 // The row of a currency that has no movement in the closed year any more is kept as it is.
-// All rows are written in one transaction: a failure leaves the database as it was. Throws
+// All rows are written in one transaction: a failure leaves the database as it was. A commit
+// whose answer the lost connection took is asked of the server (writeWithKnownOutcome): the
+// rows are written when the first "DEVİR" row of every currency holds its amount. Throws
 // Error.
 void writeCarryOverRows(Connection& connection, int closedYear, const QList<CurrencyTotal>& totals);
 
 // The year-end carry-over of the open cash book (YilSonuDevri): the two questions, the totals
 // of the open year read before the switch, the switch of the ledger to the next year and the
-// rows written there. `setYearText` keeps the entry screen's year box in step with the open
-// year. Throws ValidationError when the next year's database cannot be made (the ledger and
-// the year box then stay on the closed year) and Error for a disk or engine failure.
+// rows written there. A next year that does not exist is made with its rows in one
+// transaction, after the second question; declining it makes the next year empty, as before.
+// `setYearText` keeps the entry screen's year box in step with the open year. Throws
+// ValidationError when the next year's database cannot be made (the ledger and the year box then
+// stay on the closed year) and Error for a disk or engine failure.
 void YilSonuDevri(Ledger& ledger, const std::function<void(const QString&)>& setYearText);
 
 }  // namespace tamevo

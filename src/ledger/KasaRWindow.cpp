@@ -100,6 +100,16 @@ TkasaRF::TkasaRF(Session& session, Ledger& ledger, CurrencyChoices& currencies)
         [this](const CarryOverState& state) { askToRetakeCarryOver(state); }, Qt::QueuedConnection);
     connect(&ledger_, &Ledger::pickerDateChanged, this,
             [this](const QDate& date) { datePicker->setDate(date); });
+    connect(&ledger_, &Ledger::serverLineChanged, this, [this](const QString& line) {
+        serverLineLabel->setText(line);
+        serverLineLabel->setVisible(!line.isEmpty());
+        // The line of a lost server stays until the server is back.
+        if (line == kServerLostLine) {
+            serverLineTimer_.stop();
+        } else {
+            serverLineTimer_.start();
+        }
+    });
 }
 
 QWidget* TkasaRF::buildTopPanel()
@@ -356,6 +366,19 @@ QWidget* TkasaRF::buildBottomPanel()
     carryOverWarningLabel->hide();
     retakeCarryOverButton->hide();
     connect(retakeCarryOverButton, &QPushButton::clicked, this, [this] { retakeCarryOver(); });
+
+    // The line about the server the book lives on: lost and being reached again, then back.
+    // A line, never a box: an idle desk is not stopped by it. The news of being back goes
+    // after a while.
+    serverLineLabel = new QLabel;
+    serverLineLabel->setObjectName(QStringLiteral("sunucuDurumLabel"));
+    serverLineLabel->setStyleSheet(QStringLiteral("color: rgb(176, 0, 0);"));
+    setHeadingFont(serverLineLabel);
+    layout->addWidget(serverLineLabel, 4, 0, 1, 6);
+    serverLineLabel->hide();
+    serverLineTimer_.setSingleShot(true);
+    serverLineTimer_.setInterval(10000);
+    connect(&serverLineTimer_, &QTimer::timeout, serverLineLabel, &QLabel::hide);
 
     connect(refreshButton, &QPushButton::clicked, this, [this] { refresh(); });
     connect(mainMenuButton, &QPushButton::clicked, this, &TkasaRF::mainMenuRequested);

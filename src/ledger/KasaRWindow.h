@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QTimer>
 
 class QCheckBox;
 class QComboBox;
@@ -147,6 +148,8 @@ private:
     QPushButton* carryOverButton = nullptr;        // "YIL DEVRİ AL"
     QLabel* carryOverWarningLabel = nullptr;       // the carry-over check's warning line
     QPushButton* retakeCarryOverButton = nullptr;  // "DEVRİ YENİDEN AL"
+    QLabel* serverLineLabel = nullptr;             // the line about the book's server
+    QTimer serverLineTimer_;                       // takes the news of being back away
     QPushButton* excelButton = nullptr;            // "Excel"
     QPushButton* closeButton = nullptr;            // "KAPAT"
     DatasetModel* dateListModel = nullptr;

@@ -5,6 +5,7 @@
 #include "data/Money.h"
 #include "data/RowConflict.h"
 #include "data/Session.h"
+#include "data/WriteOutcome.h"
 #include "ledger/BalanceQueries.h"
 #include "ledger/MovementJournal.h"
 #include "lists/ReferenceLists.h"
@@ -73,6 +74,20 @@ Ledger::Ledger(Session& session)
         }
     });
     connect(&followTimer_, &QTimer::timeout, this, &Ledger::followOtherDesks);
+    // The server watched by the book's connection: a line says it is lost and back, and once
+    // it is back the book is read again, as after another desk's change.
+    connect(&session.kasaConnection, &Connection::serverLost, this,
+            [this] { emit serverLineChanged(kServerLostLine); });
+    connect(&session.kasaConnection, &Connection::serverBack, this, [this] {
+        emit serverLineChanged(kServerBackLine);
+        followTimer_.start(100);
+    });
+    connect(&session.kasaConnection, &Connection::unansweredWriteAnswered, this,
+            [this](bool stored) {
+                emit serverLineChanged(kServerBackLine + QLatin1Char(' ') +
+                                       (stored ? kLostWriteStoredLine : kLostWriteNotStoredLine));
+                followTimer_.start(100);
+            });
 
     kasaRQuery.setDateField(kDay);
     const Statement list = dateListStatement(QStringLiteral("TL"));
@@ -80,6 +95,9 @@ Ledger::Ledger(Session& session)
 
     kasaTable.setTable(QStringLiteral("nakit"), QStringLiteral("islem_tarihi, nid"));
     kasaTable.setAnnouncesChanges(true);
+    // Each movement gets its identity where it is typed, so a save whose answer a lost
+    // connection took is never stored twice.
+    kasaTable.setRowIdentity(QStringLiteral("kimlik"));
     kasaTable.setMasterLink(&kasaRQuery, kDay, kDay);
     // The currency filter of the movement table (kasaTableFilterRecord): applied whenever
     // the table opens or follows another day.
@@ -250,6 +268,9 @@ void Ledger::openBook()
     }
     emit figuresChanged();
     ParaBirimiDurum();
+    bookOpen_ = true;
+    followedDay_ = selectedDay();
+    followedMovement_ = 0;
     emit bookOpened();
     // Each opening tells of a carry-over that does not agree once more.
     carryOverToldOf_ = {};
@@ -258,6 +279,8 @@ void Ledger::openBook()
 
 void Ledger::closeBook()
 {
+    bookOpen_ = false;
+    followTimer_.stop();
     for (Dataset* d :
          {&kasaTable, &kasaRQuery, &gunbasikasaQuery, &guniciQuery, &guntoplamtumuQuery}) {
         d->close();
@@ -451,21 +474,27 @@ void Ledger::deleteCurrentMovement()
     }
     const bool stored = currentMovementId() > 0;
     kasaTable.remove();
-    rerunDayTotals();
-    ParaBirimiDurum();
-    if (stored) {
-        afterMovementsChanged();
-    }
+    afterStoredWrite([&] {
+        rerunDayTotals();
+        ParaBirimiDurum();
+        if (stored) {
+            afterMovementsChanged();
+        }
+    });
 }
 
 void Ledger::bringBack(const JournalEntry& entry)
 {
     settlePendingMovement();
-    QSqlDatabase db = session_.kasaConnection.database();
-    applyJournalEntry(db, entry, session_.CalismaYili);
+    const int year = session_.CalismaYili;
+    writeWithKnownOutcome(
+        session_.kasaConnection, [&](QSqlDatabase& db) { applyJournalEntry(db, entry, year); },
+        [&](QSqlDatabase& db) { return journalEntryApplied(db, entry); });
     session_.kasaConnection.announceChange();
-    showDayOf(entry.day, entry.nid);
-    afterMovementsChanged();
+    afterStoredWrite([&] {
+        showDayOf(entry.day, entry.nid);
+        afterMovementsChanged();
+    });
 }
 
 void Ledger::showDayOf(const QDate& day, const QVariant& nid)
@@ -486,7 +515,7 @@ void Ledger::showDayOf(const QDate& day, const QVariant& nid)
 
 void Ledger::followOtherDesks()
 {
-    if (!kasaRQuery.isOpen()) {
+    if (!bookOpen_) {
         return;
     }
     // Reading the list again would store the movement being typed or drop a document being
@@ -497,10 +526,20 @@ void Ledger::followOtherDesks()
         return;
     }
     followTimer_.setInterval(100);
+    // The day and the movement shown; a reading that failed before left the lists closed, and
+    // the day they showed is read again.
+    if (kasaRQuery.isOpen()) {
+        followedDay_ = selectedDay();
+        followedMovement_ = currentMovementId();
+    }
     try {
-        showDayOf(selectedDay(),
-                  currentMovementId() > 0 ? QVariant(currentMovementId()) : QVariant());
+        showDayOf(followedDay_, followedMovement_ > 0 ? QVariant(followedMovement_) : QVariant());
         afterMovementsChanged();
+    } catch (const ConnectionLost&) {
+        // The server is gone: the book's connection says so, connects again and has the book
+        // read again once it is back.
+        session_.kasaConnection.lookAtServerSoon();
+        return;
     } catch (const Error&) {
         // Nobody asked for this reading: the figures stay as last shown, and the next command
         // of the user says what is wrong.
@@ -648,29 +687,48 @@ Ledger::SaveResult Ledger::saveMovement(const EntryValues& entry)
     }
     const QVariant stored = kasaTable.value(QStringLiteral("nid"));
 
-    if (entry.day == selectedDay()) {
-        rerunDayTotals();
-    } else {
-        bool found = kasaRQuery.locate(kDay, entry.day);
-        if (!found) {
-            // A day that had no movements: the list is read again with the same statement.
-            kasaRQuery.close();
-            kasaTable.close();
-            kasaRQuery.open();
-            kasaTable.open();
-            found = kasaRQuery.locate(kDay, entry.day);
+    afterStoredWrite([&] {
+        if (entry.day == selectedDay()) {
+            rerunDayTotals();
+        } else {
+            bool found = kasaRQuery.locate(kDay, entry.day);
+            if (!found) {
+                // A day that had no movements: the list is read again with the same statement.
+                kasaRQuery.close();
+                kasaTable.close();
+                kasaRQuery.open();
+                kasaTable.open();
+                found = kasaRQuery.locate(kDay, entry.day);
+            }
+            if (found) {
+                KasaBakiye();
+                GunlukBakiye();
+                // The movement window stays on the movement it stored.
+                kasaTable.locate(QStringLiteral("nid"), stored);
+            }
+            emit figuresChanged();
         }
-        if (found) {
-            KasaBakiye();
-            GunlukBakiye();
-            // The movement window stays on the movement it stored.
-            kasaTable.locate(QStringLiteral("nid"), stored);
-        }
-        emit figuresChanged();
-    }
-    ParaBirimiDurum();
-    afterMovementsChanged();
+        ParaBirimiDurum();
+        afterMovementsChanged();
+    });
     return SaveResult::Saved;
+}
+
+void Ledger::afterStoredWrite(const std::function<void()>& reading)
+{
+    // The write is stored; what follows it may meet the lost connection: it is read once more
+    // on a connection made again, else once the server is back.
+    try {
+        reading();
+        return;
+    } catch (const ConnectionLost&) {
+    }
+    try {
+        reading();
+    } catch (const ConnectionLost&) {
+        session_.kasaConnection.lookAtServerSoon();
+        throw ConnectionLost(kStoredButNotShown);
+    }
 }
 
 }  // namespace tamevo

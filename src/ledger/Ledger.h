@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -215,6 +216,9 @@ signals:
     void movementsChanged();
     // The figures of another desk's change are shown (followOtherDesks).
     void followedOtherDesks();
+    // The line that tells of the server the book lives on: lost and being reached again, back
+    // (with what became of a write whose answer was lost), or empty.
+    void serverLineChanged(const QString& line);
     // The carry-over check ran (the warning line follows its state).
     void carryOverChecked(const tamevo::CarryOverState& state);
     // The check found a carry-over that does not agree, and not the same one it last told of:
@@ -242,6 +246,10 @@ private:
     void followOtherDesks();
     // The neighbour years read from their files again, then the check.
     void checkCarryOverWithNeighbours();
+    // Runs the readings that follow a stored write: a connection lost meanwhile does not make
+    // the write unstored. They run once more on a connection made again; when that fails too,
+    // the user is told the write is stored (kStoredButNotShown).
+    void afterStoredWrite(const std::function<void()>& reading);
 
     Session& session_;
     // Gathers another desk's notices: one reading for a burst of them.
@@ -267,6 +275,11 @@ private:
     CarryOverState carryOverToldOf_;
     // The day and the movement shown when a restore let go of the year.
     std::optional<std::pair<QDate, QVariant>> shownBeforeRestore_;
+    // Whether a book is open (openBook to closeBook), and the day and movement the following
+    // of other desks last found shown.
+    bool bookOpen_ = false;
+    QDate followedDay_;
+    qint64 followedMovement_ = 0;
 };
 
 // The day the ledger's date box starts a working year with: today when it lies in that year;

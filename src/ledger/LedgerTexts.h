@@ -18,6 +18,15 @@ inline const QString kSavedMessage = QStringLiteral("İşlem başarıyla kayıt 
 inline const QString kDateNotFound = QStringLiteral("Bu tarihe ait kasa kaydı mevcut değildir!");
 inline const QString kDeleteQuestion = QStringLiteral("Kaydı silmek istediğinize eminmisiniz?");
 
+// The ledger's line about the server the book lives on.
+inline const QString kServerLostLine =
+    QStringLiteral("Sunucuyla bağlantı kesildi; yeniden bağlanılıyor…");
+inline const QString kServerBackLine = QStringLiteral("Sunucuya yeniden bağlanıldı.");
+inline const QString kLostWriteStoredLine =
+    QStringLiteral("Bağlantı kesilirken yapılan işlem sunucuya ulaşmış; kaydedildi.");
+inline const QString kLostWriteNotStoredLine =
+    QStringLiteral("Bağlantı kesilirken yapılan işlem sunucuya ulaşmamış; kaydedilmedi.");
+
 // One movement as the questions about it name it: "05.01.2021  Giren: 1.234,50 TL  Peşin
 // satış bedeli".
 inline QString movementSummary(const QDate& day, const QVariant& in, const QVariant& out,

@@ -24,7 +24,7 @@ const QStringList& movementColumns()
             "islem_vadesi borc_tutar alacak_tutar neden doviz_cinsi doviz_borc doviz_alacak "
             "hes_dov_cinsi hes_doviz_borc hes_doviz_alacak aciklama kur_farki doviz_kuru "
             "fatura_KDV "
-            "fatura_no fatura_seri irsaliye_no irsaliye_seri")
+            "fatura_no fatura_seri irsaliye_no irsaliye_seri kimlik")
             .split(QLatin1Char(' '));
     return columns;
 }
@@ -162,6 +162,30 @@ QString journalQuestion(const JournalEntry& entry)
                    QStringLiteral("\n\rDevam edilsin mi?");
     }
     return {};
+}
+
+bool journalEntryApplied(QSqlDatabase& db, const JournalEntry& entry)
+{
+    switch (entry.action) {
+        case JournalAction::PutBack:
+            return movementIsThere(db, entry.nid);
+        case JournalAction::DeleteAgain:
+            return !movementIsThere(db, entry.nid);
+        case JournalAction::RestoreEarlier:
+            break;
+    }
+    QStringList same;
+    for (const QString& column : movementColumns()) {
+        same << QStringLiteral("n.%1 IS NOT DISTINCT FROM g.%1").arg(column);
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM nakit n, nakit_gecmis g WHERE n.nid = ? AND "
+                                 "g.gid = ? AND %1")
+                      .arg(same.join(QStringLiteral(" AND "))));
+    query.addBindValue(entry.nid);
+    query.addBindValue(entry.gid);
+    run(query);
+    return query.next();
 }
 
 void applyJournalEntry(QSqlDatabase& db, const JournalEntry& entry, int workingYear)

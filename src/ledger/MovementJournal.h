@@ -73,4 +73,9 @@ QString journalQuestion(const JournalEntry& entry);
 // ValidationError with the check's message (nothing changes then), Error for the engine.
 void applyJournalEntry(QSqlDatabase& db, const JournalEntry& entry, int workingYear);
 
+// Whether the entry's action is carried out in the book: a movement put back is there, one
+// deleted again is gone, a changed one holds the values the entry keeps. Asked after a lost
+// connection took the answer of applyJournalEntry. Throws Error.
+bool journalEntryApplied(QSqlDatabase& db, const JournalEntry& entry);
+
 }  // namespace tamevo

@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include "cashbooks/FirmaWindow.h"
+#include "cashbooks/Registry.h"
 #include "cashbooks/RestoreJournal.h"
 #include "cashbooks/SunucuWindow.h"
 #include "data/Dialogs.h"
@@ -92,6 +93,10 @@ Program::Program()
     QString restoreOutcome;
     guarded([&restoreOutcome] { restoreOutcome = finishInterruptedRestore(); });
     session_.openStartupConnections();
+    // Registry records whose codes are one name spelled otherwise are named at once: they are
+    // not opened until one of them is gone.
+    QString registryTwins;
+    guarded([this, &registryTwins] { registryTwins = registryTwinsMessage(session_); });
     ledger_ = std::make_unique<Ledger>(session_);
     ledgerReports_ = std::make_unique<LedgerReports>(session_, *ledger_);
     twoDateBrowser_ = std::make_unique<TwoDateBrowser>(session_, *ledger_, *ledgerReports_);
@@ -112,6 +117,9 @@ Program::Program()
     girisF_->start();
     if (!restoreOutcome.isEmpty()) {
         showMessage(restoreOutcome);
+    }
+    if (!registryTwins.isEmpty()) {
+        showMessage(registryTwins);
     }
 }
 

@@ -440,3 +440,26 @@ TEST_F(FirmaWindowTest, APastedCodeIsCheckedBeforeItIsStored)
     click(control<QAbstractButton>("firmaF", "kaydetBut"));
     EXPECT_EQ(firma().state(), DatasetState::Browse);
 }
+
+// A registry an older program left with two records of one name spelled otherwise: the
+// program names them when it starts, and neither is opened as the other.
+class FirmaTwinsTest : public ProgramTest {
+protected:
+    void beforeProgram() override
+    {
+        registerCashBook(QStringLiteral("K01"), QStringLiteral("Merkez"));
+        registerCashBook(QStringLiteral("k01"), QStringLiteral("Şube"));
+    }
+};
+
+TEST_F(FirmaTwinsTest, TwinsAreNamedAtStartAndNotOpened)
+{
+    EXPECT_EQ(dialogs().messages(),
+              QStringList{codeTwinsMessage({{QStringLiteral("K01"), QStringLiteral("k01")}})});
+    dialogs().clear();
+    enter(QStringLiteral("k01"), QStringLiteral("2021"));
+    EXPECT_EQ(dialogs().messages(), QStringList{kCodeTwinOpened});
+    EXPECT_TRUE(isShown("girisF"));
+    EXPECT_FALSE(isShown("kasaRF"));
+    EXPECT_FALSE(databaseExists(QStringLiteral("Data/K012021.mdb")));
+}

@@ -183,3 +183,24 @@ TEST_F(SunucuyaAktarLocalTest, TheCommandIsOffWhileTheBooksAreLocal)
 }
 
 }  // namespace
+
+// The connection ends just after the transfer is committed, as the registry is read again: the
+// book is on the server and the window says so; a second transfer copies nothing.
+TEST_F(SunucuyaAktarTest, ATransferWhoseAnswerIsLostAfterItsCommitIsSaidDone)
+{
+    server->cutAt(QStringLiteral("yazdiktan_sonra"), QString());
+    transfer(QStringLiteral("K01"));
+    EXPECT_TRUE(server->cutReached());
+    EXPECT_EQ(dialogs().messages(),
+              QStringList{transferDoneMessage(QStringLiteral("K01"), {2021, 2022}, 3)});
+    EXPECT_TRUE(onServer(QStringLiteral("K01_2021")));
+
+    dialogs().clear();
+    transfer(QStringLiteral("K01"));
+    EXPECT_EQ(dialogs().messages(),
+              QStringList{transferYearExistsMessage(QStringLiteral("K01"), 2021)});
+    EXPECT_EQ(queryValue(QStringLiteral("AnaData/Genel.mdb"),
+                         QStringLiteral("SELECT count(*) FROM firma"))
+                  .toInt(),
+              1);
+}

@@ -616,9 +616,9 @@ TEST_F(DatasetTest, RowFilterCalculatedAndLookupFields)
         [](const DatasetRow& row) { return row.value(QStringLiteral("bakiye")).toDouble() >= 0; });
     nakit.open();
 
-    EXPECT_EQ(nakit.fieldNames().mid(nakit.fieldNames().size() - 3),
-              QStringList({QStringLiteral("irsaliye_seri"), QStringLiteral("bakiye"),
-                           QStringLiteral("firma")}));
+    EXPECT_EQ(
+        nakit.fieldNames().mid(nakit.fieldNames().size() - 3),
+        QStringList({QStringLiteral("kimlik"), QStringLiteral("bakiye"), QStringLiteral("firma")}));
     EXPECT_EQ(firmsOf(nakit), QStringList({QStringLiteral("A"), QStringLiteral("C")}));
     EXPECT_EQ(nakit.valueAt(0, QStringLiteral("bakiye")), QVariant(10.0));
     EXPECT_EQ(nakit.valueAt(0, QStringLiteral("firma")), QVariant(QStringLiteral("Alfa")));

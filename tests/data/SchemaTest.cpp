@@ -93,7 +93,7 @@ TEST_F(SchemaTest, EveryTableHasItsColumnsInTheirOrder)
          words("nid cekid firmaid firmakodu firmaadi bankaid bankakodu bankaadi islem_tarihi "
                "islem_vadesi borc_tutar alacak_tutar neden doviz_cinsi doviz_borc doviz_alacak "
                "hes_dov_cinsi hes_doviz_borc hes_doviz_alacak aciklama kur_farki doviz_kuru "
-               "fatura_KDV fatura_no fatura_seri irsaliye_no irsaliye_seri")},
+               "fatura_KDV fatura_no fatura_seri irsaliye_no irsaliye_seri kimlik")},
         {"Kasa.mdb", "firma", firma},
         {"Kasa.mdb", "resimnakit",
          words("rid cekid firmaid resimadi firmakodu firmaadi cirocekid resim aciklama nakidid "
@@ -111,7 +111,8 @@ TEST_F(SchemaTest, EveryTableHasItsColumnsInTheirOrder)
         EXPECT_EQ(columns(QString::fromLatin1(t.file), QString::fromLatin1(t.table)), t.expected)
             << t.file << " " << t.table;
     }
-    EXPECT_EQ(columns(QStringLiteral("Kasa.mdb"), QStringLiteral("nakit")).size(), 27);
+    // The 27 columns of the movement and its identity.
+    EXPECT_EQ(columns(QStringLiteral("Kasa.mdb"), QStringLiteral("nakit")).size(), 28);
 }
 
 TEST_F(SchemaTest, GeneralDatabaseIsDeliveredWithItsLists)

@@ -76,23 +76,31 @@ const QString kDaySums = QStringLiteral(
     "SUM(CASE WHEN alacak_tutar > 0 THEN kurus(alacak_tutar) ELSE 0 END), COUNT(*) FROM nakit "
     "GROUP BY doviz_cinsi, islem_tarihi ORDER BY doviz_cinsi, islem_tarihi");
 
-class ServerSchemaTest : public ServerTest {};
+class ServerSchemaTest : public ServerTest {
+protected:
+    // A cash book's year as a new local file in `folder` and as a new schema on the server,
+    // the schema made the test connection's search path; the file's connection, open.
+    QSqlDatabase openYearOnBothEngines(const QTemporaryDir& folder)
+    {
+        const QString file = folder.filePath(QStringLiteral("K012021.mdb"));
+        createDatabase(file, SchemaKind::Kasa);
+        QSqlDatabase local = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                       qtName_ + QStringLiteral("_local"));
+        local.setDatabaseName(file);
+        EXPECT_TRUE(local.open());
+        const QString schema = schemaNamed(QStringLiteral("K01_2021"));
+        createServerCashBookSchema(db_, schema);
+        useServerSchema(db_, schema);
+        return local;
+    }
+};
 
 }  // namespace
 
 TEST_F(ServerSchemaTest, AYearOnTheServerKeepsTheTotalsAndTheJournalOfALocalFile)
 {
     QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("K012021.mdb"));
-    createDatabase(file, SchemaKind::Kasa);
-    QSqlDatabase local =
-        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_ + QStringLiteral("_local"));
-    local.setDatabaseName(file);
-    ASSERT_TRUE(local.open());
-
-    const QString schema = schemaNamed(QStringLiteral("K01_2021"));
-    createServerCashBookSchema(db_, schema);
-    useServerSchema(db_, schema);
+    QSqlDatabase local = openYearOnBothEngines(folder);
 
     // Amounts at the kuruş's edges (half a kuruş either way, a value binary floating point
     // holds just below its half, a large one), a movement with no currency, changes of day,
@@ -141,6 +149,67 @@ TEST_F(ServerSchemaTest, AYearOnTheServerKeepsTheTotalsAndTheJournalOfALocalFile
     QSqlDatabase::removeDatabase(qtName_ + QStringLiteral("_local"));
 }
 
+// A year made before the movements had their identity gets it when it is opened, on a file
+// and on the server alike: the column in the movements and their journal, its unique index and
+// the journal's triggers that keep it.
+TEST_F(ServerSchemaTest, AYearMadeBeforeTheMovementsHadTheirIdentityGetsIt)
+{
+    QTemporaryDir folder;
+    QSqlDatabase local = openYearOnBothEngines(folder);
+
+    // The older form of both, with a movement of its day.
+    for (const char* text :
+         {"DROP TRIGGER nakit_gecmis_sil", "DROP TRIGGER nakit_gecmis_degistir",
+          "DROP TRIGGER nakit_gecmis_geri", "DROP INDEX nakit_kimlik",
+          "ALTER TABLE nakit DROP COLUMN kimlik", "ALTER TABLE nakit_gecmis DROP COLUMN kimlik"}) {
+        exec(local, QString::fromLatin1(text));
+    }
+    for (const char* text :
+         {"ALTER TABLE nakit DROP COLUMN kimlik", "ALTER TABLE nakit_gecmis DROP COLUMN kimlik"}) {
+        exec(db_, QString::fromLatin1(text));
+    }
+    const QString older = QStringLiteral(
+        "INSERT INTO nakit (islem_tarihi, doviz_cinsi, borc_tutar) VALUES ('2021-01-04', 'TL', 5)");
+    exec(local, older);
+    exec(db_, older);
+
+    upgradeCashBookDatabase(local);
+    ensureServerMovementIdentity(db_);
+    ensureServerMovementIdentity(db_);  // a second opening finds it made
+
+    const char* const steps[]{
+        "INSERT INTO nakit (islem_tarihi, doviz_cinsi, borc_tutar, kimlik) "
+        "VALUES ('2021-01-05', 'TL', 10, 'masa-1')",
+        "UPDATE nakit SET borc_tutar = 12 WHERE kimlik = 'masa-1'",
+        "DELETE FROM nakit WHERE kimlik = 'masa-1'",
+        "INSERT INTO nakit (nid, islem_tarihi, doviz_cinsi, borc_tutar, kimlik) "
+        "VALUES (2, '2021-01-05', 'TL', 12, 'masa-1')",
+    };
+    for (const char* text : steps) {
+        SCOPED_TRACE(text);
+        exec(local, QString::fromUtf8(text));
+        exec(db_, QString::fromUtf8(text));
+    }
+    const QString journal =
+        QStringLiteral("SELECT islem, nid, degisen, kimlik FROM nakit_gecmis ORDER BY gid");
+    const QString movements =
+        QStringLiteral("SELECT nid, borc_tutar, kimlik FROM nakit ORDER BY nid");
+    for (const QString& statement : {journal, movements}) {
+        EXPECT_EQ(rows(db_, statement), rows(local, statement)) << statement.toStdString();
+    }
+    EXPECT_EQ(rows(db_, journal).size(), 3);
+    EXPECT_EQ(rows(db_, movements).first(), QStringLiteral("1|5|NULL"));
+    // An identity is given once.
+    const QString twice = QStringLiteral(
+        "INSERT INTO nakit (islem_tarihi, doviz_cinsi, borc_tutar, kimlik) "
+        "VALUES ('2021-01-06', 'TL', 1, 'masa-1')");
+    EXPECT_FALSE(QSqlQuery(local).exec(twice));
+    EXPECT_FALSE(QSqlQuery(db_).exec(twice));
+    local.close();
+    local = QSqlDatabase();
+    QSqlDatabase::removeDatabase(qtName_ + QStringLiteral("_local"));
+}
+
 TEST_F(ServerSchemaTest, TheJournalNamesTheDeskThatChangedAMovement)
 {
     const QString schema = schemaNamed(QStringLiteral("yazan"));
@@ -159,15 +228,17 @@ TEST_F(ServerSchemaTest, TheJournalNamesTheDeskThatChangedAMovement)
                            QStringLiteral("GERİ GELDİ|KASA-2|ayşe|19")}));
 }
 
-TEST_F(ServerSchemaTest, AnyBookCodeNamesOneSchemaOfItsOwn)
+TEST_F(ServerSchemaTest, AnySchemaNameIsOneSchemaOfItsOwn)
 {
     // A quote, a space, Turkish letters and an attempt to end the statement stay part of
-    // the name; two books never see each other's movements.
-    const QStringList codes{QStringLiteral("K\"0 Ş"), QStringLiteral("x\"; DROP SCHEMA public; --"),
-                            QStringLiteral("K01")};
-    for (const QString& code : codes) {
-        SCOPED_TRACE(code.toStdString());
-        const QString schema = schemaNamed(cashBookSchemaName(code, 2021));
+    // the name; two books never see each other's movements. (A book's code never names such
+    // a schema: only a code of the registry's rules names one.)
+    const QStringList names{QStringLiteral("K\"0 Ş_2021"),
+                            QStringLiteral("x\"; DROP SCHEMA public; --_2021"),
+                            cashBookSchemaName(QStringLiteral("k01"), 2021)};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString schema = schemaNamed(name);
         createServerCashBookSchema(db_, schema);
         EXPECT_TRUE(serverSchemaExists(db_, schema));
         useServerSchema(db_, schema);

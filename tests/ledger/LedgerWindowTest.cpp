@@ -709,16 +709,18 @@ TEST_F(LedgerWindowOnServerTest, TheLostServerIsSaidOnceAndTheTypedMovementWaits
     server->refuseConnections(true);
     server->cutConnections();
 
-    dialogs().expectError(kServerConnectionLost);
+    // The server cannot be asked what became of the save while it is away: the message says so.
+    dialogs().expectError(kServerConnectionLostAtCommit);
     click(control<QAbstractButton>("kasaF", "BitBtn1"));
-    EXPECT_EQ(dialogs().messages(), QStringList{kServerConnectionLost});
-    // The window stays on the movement as it was typed, and nothing was saved.
+    EXPECT_EQ(dialogs().messages(), QStringList{kServerConnectionLostAtCommit});
+    // The window stays on the movement as it was typed.
     EXPECT_TRUE(isShown("kasaF"));
     EXPECT_TRUE(program->ledger().hasPendingMovement());
     EXPECT_EQ(control<QLineEdit>("kasaF", "DBEdit1")->text(), QStringLiteral("1.500,25"));
     EXPECT_EQ(control<QLineEdit>("kasaF", "DBEdit4")->text(), QStringLiteral("satis"));
 
-    // The server is back: SAKLA saves the same movement, once.
+    // The server is back: SAKLA asks it first, learns the movement is not there, and saves it,
+    // once.
     server->refuseConnections(false);
     dialogs().clear();
     click(control<QAbstractButton>("kasaF", "BitBtn1"));
@@ -754,6 +756,35 @@ TEST_F(LedgerWindowOnServerTest, AnotherDesksSaveShowsInTheLedgerWithoutAClick)
     click(control<QAbstractButton>("raporKasaF", "yenidenHesaplaBut"));
     EXPECT_EQ(collections->text(), QStringLiteral("250,75"));
     EXPECT_FALSE(analysisOutdated->isVisible());
+    EXPECT_TRUE(dialogs().shown().empty());
+}
+
+// The server restarts while the ledger only shows its book: a line in the ledger, never a box,
+// says the connection is being made again and then that it is back, and another desk's save
+// made meanwhile shows without a click.
+TEST_F(LedgerWindowOnServerTest, TheLedgerSaysByItselfThatTheServerIsLostAndBack)
+{
+    OtherDesk otherDesk(jan4);
+    bool otherDeskBack = false;
+    QObject::connect(&*otherDesk.ledger, &Ledger::serverLineChanged,
+                     [&otherDeskBack](const QString& text) {
+                         otherDeskBack = otherDeskBack || text == kServerBackLine;
+                     });
+    auto* line = control<QLabel>("kasaRF", "sunucuDurumLabel");
+    EXPECT_FALSE(line->isVisible());
+    server->refuseConnections(true);
+    server->cutConnections();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line->isVisible(); }, 20000));
+    EXPECT_EQ(line->text(), QStringLiteral("Sunucuyla bağlantı kesildi; yeniden bağlanılıyor…"));
+    server->refuseConnections(false);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return line->text() == QStringLiteral("Sunucuya yeniden bağlanıldı."); }, 20000));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otherDeskBack; }, 20000));
+    otherDesk.save(250.75);
+    QLabel* dayIn = control<QLabel>("kasaRF", "dayInLabel");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dayIn->text() == QStringLiteral("250,75"); }, 10000))
+        << dayIn->text().toStdString();
     EXPECT_TRUE(dialogs().shown().empty());
 }
 

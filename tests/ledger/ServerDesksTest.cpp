@@ -191,3 +191,42 @@ TEST_F(TwoDesksTest, AfterTheServerCameBackTheDesksFollowEachOtherAgain)
     ASSERT_TRUE(waitUntil([&] { return followedAtSecond == 1; }));
     EXPECT_EQ(atSecond->dayFigures().in, Money::fromKurus(4250));
 }
+
+// The server restarts in the middle of the day while a desk does nothing: it notices by
+// itself, says so on its ledger's line, connects again once the server takes connections,
+// listens again, says it is back, and shows the other desk's save without a click.
+TEST_F(TwoDesksTest, AnIdleDeskNoticesTheLostServerAndIsBackInStepWithoutAClick)
+{
+    const QDate march1(2021, 3, 1);
+    enterTheBookAtBothDesks();
+    openFollowingLedgers(march1);
+    save(*atFirst, march1, 10);
+    ASSERT_TRUE(waitUntil([&] { return followedAtSecond == 1; }));
+    QStringList linesAtFirst;
+    QStringList linesAtSecond;
+    QObject::connect(&*atFirst, &Ledger::serverLineChanged,
+                     [&linesAtFirst](const QString& line) { linesAtFirst << line; });
+    QObject::connect(&*atSecond, &Ledger::serverLineChanged,
+                     [&linesAtSecond](const QString& line) { linesAtSecond << line; });
+
+    server->refuseConnections(true);
+    server->cutConnections();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return linesAtFirst.contains(kServerLostLine) &&
+                   linesAtSecond.contains(kServerLostLine);
+        },
+        20000));
+    server->refuseConnections(false);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return linesAtFirst.contains(kServerBackLine) &&
+                   linesAtSecond.contains(kServerBackLine);
+        },
+        20000));
+
+    save(*atFirst, march1, 42.5);
+    ASSERT_TRUE(
+        waitUntil([&] { return atSecond->dayFigures().in == Money::fromKurus(5250); }, 10000));
+    EXPECT_EQ(atSecond->movements().recordCount(), 2);
+}
