@@ -174,7 +174,14 @@ TkilavuzF::TkilavuzF(const ManualViewerKit& kit)
            [this] { pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth); });
 }
 
-TkilavuzF::~TkilavuzF() = default;
+TkilavuzF::~TkilavuzF()
+{
+    // The parts of the window end after this object's own part: the page navigator says its
+    // page is gone then, and must not reach a window that is no longer whole.
+    for (QObject* part : findChildren<QObject*>()) {
+        part->disconnect(this);
+    }
+}
 
 QString TkilavuzF::load(const QString& pdfPath)
 {
