@@ -3,6 +3,7 @@
 #include "data/Dialogs.h"
 #include "data/Errors.h"
 #include "data/AtomicFile.h"
+#include "data/MovementColumns.h"
 #include "data/ProgramFolder.h"
 #include "data/Session.h"
 #include "documents/DocumentRules.h"
@@ -189,7 +190,7 @@ report::PreparedReport Documents::prepare(DocumentPage page, const report::TextM
     report::ReportData data;
     report::PreparedReport prepared = report::prepareReport(layout, data, measurer);
     const QString name = ResimTakip.value(QStringLiteral("resimadi")).toString().simplified();
-    const QDate day = ledger_.currentMovementValue(QStringLiteral("islem_tarihi")).toDate();
+    const QDate day = ledger_.currentMovementValue(movementColumn::day).toDate();
     prepared.subject = {session_.openBookCode,
                         name.isEmpty() ? QStringLiteral("Belge") : QStringLiteral("Belge ") + name,
                         day, day};
