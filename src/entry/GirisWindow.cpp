@@ -2,6 +2,7 @@
 
 #include "data/Dialogs.h"
 #include "data/ProgramFolder.h"
+#include "data/ProgramVersion.h"
 #include "data/Session.h"
 #include "entry/EntryRules.h"
 #include "lists/Passwords.h"
@@ -131,7 +132,7 @@ void TgirisF::buildControls()
     status->setObjectName(QStringLiteral("StatusBar1"));
     const QStringList panels{QString(), QStringLiteral("Norvane Yazılım"),
                              QStringLiteral("destek@norvane.com.tr"),
-                             QStringLiteral("Versiyon 3.4  Güncelleme: 0")};
+                             QStringLiteral("Versiyon %1  Güncelleme: 0").arg(programVersion())};
     for (int i = 0; i < panels.size(); ++i) {
         auto* panel = new QLabel(panels[i]);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
