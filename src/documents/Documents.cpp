@@ -86,7 +86,6 @@ void Documents::newDocument()
 
 void Documents::loadPicture()
 {
-    const CurrentDirectoryKeeper keeper;
     open();
     if (!ResimTakip.isEditing()) {
         // A row of another program (with a cekid) gets its picture; ours get a new row.
@@ -204,7 +203,6 @@ void Documents::print(DocumentPage page, const report::TextMeasurer& measurer)
 
 void Documents::saveAsJpeg()
 {
-    const CurrentDirectoryKeeper keeper;
     // Nothing to save is said before a file name is asked for.
     const Pixels pixels = currentPicture();
     const QString chosen =

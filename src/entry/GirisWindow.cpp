@@ -1,7 +1,6 @@
 #include "entry/GirisWindow.h"
 
 #include "data/Dialogs.h"
-#include "data/ProgramFolder.h"
 #include "data/ProgramVersion.h"
 #include "data/Session.h"
 #include "entry/EntryRules.h"
@@ -170,7 +169,6 @@ void TgirisF::buildControls()
 
 void TgirisF::start()
 {
-    guarded([] { enterProgramFolder(); });
     hafizadanoku();
     codeEdit->setEnabled(true);
     pickFromListButton->setEnabled(true);

@@ -435,12 +435,19 @@ QString TkasaRF::statusPanelText(int panel) const
     return statusPanels_.value(panel) != nullptr ? statusPanels_[panel]->text() : QString();
 }
 
+CurrencySelection TkasaRF::currencySelection() const
+{
+    return currencyBox->currentIndex() < 0
+               ? CurrencySelection()
+               : CurrencySelection::fromBoxText(currencyBox->currentText());
+}
+
 void TkasaRF::setCurrencyEntries(const QStringList& entries)
 {
     currencyBox->clear();
     currencyBox->addItems(entries);
     currencyBox->setCurrentIndex(entries.isEmpty() ? -1 : 0);
-    ledger_.setCurrencySelection(currencyBox->currentText());
+    ledger_.setCurrencySelection(CurrencySelection::fromBoxText(currencyBox->currentText()));
 }
 
 void TkasaRF::openBook(const OpenBookTexts& texts)
@@ -455,8 +462,7 @@ void TkasaRF::openBookData()
     // The currency lists first, so the ledger opens in the currency its box shows.
     guarded([this] { currencies_.ParaBirimiAyarla(); });
     guarded([this] {
-        ledger_.setCurrencySelection(currencyBox->currentIndex() < 0 ? QString()
-                                                                     : currencyBox->currentText());
+        ledger_.setCurrencySelection(currencySelection());
         ledger_.openBook();
     });
     tarihyukle();
@@ -500,8 +506,7 @@ void TkasaRF::showSummary()
 void TkasaRF::refresh()
 {
     guarded([this] {
-        ledger_.setCurrencySelection(currencyBox->currentIndex() < 0 ? QString()
-                                                                     : currencyBox->currentText());
+        ledger_.setCurrencySelection(currencySelection());
         ledger_.yenile();
     });
     stringtebul();
@@ -531,11 +536,8 @@ void TkasaRF::newMovement()
 {
     guarded([this] {
         const bool hasDay = ledger_.hasSelectedDay();
-        const QString currency =
-            currencyBox->currentIndex() >= 0 && currencyBox->currentText() != kAllCurrencies
-                ? currencyBox->currentText()
-                : QString();
-        emit newMovementRequested(hasDay ? ledger_.selectedDay() : ledger_.pickerDate(), currency);
+        emit newMovementRequested(hasDay ? ledger_.selectedDay() : ledger_.pickerDate(),
+                                  currencySelection().code());
     });
 }
 
@@ -577,7 +579,8 @@ void TkasaRF::showDocuments()
 void TkasaRF::takeCarryOver()
 {
     guarded([this] {
-        YilSonuDevri(ledger_, [this](const QString& year) { emit workingYearChanged(year); });
+        YilSonuDevri(session_, ledger_,
+                     [this](const QString& year) { emit workingYearChanged(year); });
     });
     guarded([this] { ledger_.refreshAfterCarryOver(); });
     stringtebul();

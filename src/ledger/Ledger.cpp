@@ -69,6 +69,10 @@ Ledger::Ledger(Session& session)
         }
     });
     connect(&followTimer_, &QTimer::timeout, this, &Ledger::followOtherDesks);
+    // A change of the book's movements committed here, by any command: the windows that show
+    // figures of the book hear of it once, after the commit.
+    connect(&session.kasaConnection, &Connection::changeCommitted, this,
+            [this] { emit movementsChanged(); });
     // The server watched by the book's connection: a line says it is lost and back, and once
     // it is back the book is read again, as after another desk's change.
     connect(&session.kasaConnection, &Connection::serverLost, this,
@@ -123,7 +127,12 @@ Ledger::~Ledger() = default;
 
 QString Ledger::currencyCondition() const
 {
-    return currency_ == kAllCurrencies ? QString() : currency_;
+    return currency_.code();
+}
+
+FirmaRecord Ledger::openBookRecord() const
+{
+    return readFirmaRecord(session_.kasaConnection);
 }
 
 bool Ledger::hasSelectedDay() const
@@ -238,7 +247,7 @@ void Ledger::GunlukBakiye2()
 void Ledger::ParaBirimiDurum()
 {
     guntoplamtumuQuery.close();
-    if (currency_ == kAllCurrencies) {
+    if (currency_.isAll()) {
         useStatement(guntoplamtumuQuery, currencySummaryStatement(selectedDay()));
     }
     emit summaryChanged();
@@ -485,7 +494,7 @@ void Ledger::bringBack(const JournalEntry& entry)
     writeWithKnownOutcome(
         session_.kasaConnection, [&](QSqlDatabase& db) { applyJournalEntry(db, entry, year); },
         [&](QSqlDatabase& db) { return journalEntryApplied(db, entry); });
-    session_.kasaConnection.announceChange();
+    session_.kasaConnection.noteChange();
     afterStoredWrite([&] {
         showDayOf(entry.day, entry.nid);
         afterMovementsChanged();
@@ -529,7 +538,8 @@ void Ledger::followOtherDesks()
     }
     try {
         showDayOf(followedDay_, followedMovement_ > 0 ? QVariant(followedMovement_) : QVariant());
-        afterMovementsChanged();
+        checkCarryOver();
+        emit movementsChanged();
     } catch (const ConnectionLost&) {
         // The server is gone: the book's connection says so, connects again and has the book
         // read again once it is back.
@@ -546,7 +556,6 @@ void Ledger::followOtherDesks()
 void Ledger::afterMovementsChanged()
 {
     checkCarryOver();
-    emit movementsChanged();
 }
 
 void Ledger::checkCarryOver()

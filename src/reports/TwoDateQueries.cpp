@@ -40,7 +40,7 @@ TwoDateRange startingTwoDateRange(const QDate& today, int workingYear)
 
 QString twoDateCurrency(const QString& boxText)
 {
-    return boxText == kAllCurrencies ? QString() : boxText;
+    return CurrencySelection::fromBoxText(boxText).code();
 }
 
 Statement twoDateMovementsStatement(const TwoDateRange& range)

@@ -209,7 +209,6 @@ int main(int argc, char** argv)
         QTemporaryDir folder;
         tamevo::layOutProgramFolder(folder.path(), args.value(3));
         tamevo::setProgramFolder(folder.path());
-        tamevo::enterProgramFolder();
         const QHash<QString, QImage> pictures = tamevo::grabWindows();
         tamevo::writeManualPdf(markdown, pictures, args.at(2));
     } catch (const tamevo::Error& error) {

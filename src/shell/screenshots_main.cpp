@@ -237,7 +237,6 @@ int main(int argc, char** argv)
         const QString folder = scratch.filePath(QStringLiteral("program"));
         tamevo::layOutProgramFolder(folder, args.value(2));
         tamevo::setProgramFolder(folder);
-        tamevo::enterProgramFolder();
         tamevo::takePictures(out);
     } catch (const tamevo::Error& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.text()));
