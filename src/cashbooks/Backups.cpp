@@ -771,7 +771,7 @@ void Backups::whileLetGo(const std::vector<Connection*>& connections,
             }
         }
         // The registry's rows closed with the general connection.
-        if (std::find(closed.begin(), closed.end(), &session_.ADOConnection1) != closed.end()) {
+        if (std::find(closed.begin(), closed.end(), &session_.generalConnection) != closed.end()) {
             session_.FirmaTakip.open();
         }
         if (openYear && showOpenYearAgain) {
@@ -810,7 +810,7 @@ bool Backups::TumFirmalarGeriYukle()
         whileLetGo({&session_.kasaConnection},
                    [&] { restoreIntoServer(path, companionMissing ? QString() : companion); });
     } else if (!path.isEmpty()) {
-        whileLetGo({&session_.ADOConnection1, &session_.kasaConnection}, [&] {
+        whileLetGo({&session_.generalConnection, &session_.kasaConnection}, [&] {
             // Both archives are read whole before any database is replaced.
             const auto progress = restoreProgress();
             RestoreJournal journal(QFileInfo(path).fileName());
@@ -829,7 +829,7 @@ bool Backups::TumFirmalarGeriYukle()
         });
     }
     // The registry is open after, whether an archive was chosen or not.
-    if (session_.ADOConnection1.isOpen()) {
+    if (session_.generalConnection.isOpen()) {
         session_.FirmaTakip.open();
     }
     if (companionMissing) {
@@ -855,7 +855,7 @@ void Backups::restoreIntoServer(const QString& archive, const QString& companion
         unpackForServer(companion, general, &generalFile, *progress);
     }
     loadIntoServer(session_.server(), years, generalFile, *progress);
-    if (!generalFile.isEmpty() && session_.ADOConnection1.isOpen()) {
+    if (!generalFile.isEmpty() && session_.generalConnection.isOpen()) {
         if (session_.FirmaTakip.isOpen()) {
             session_.FirmaTakip.refresh();
         } else {

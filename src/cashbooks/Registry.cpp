@@ -37,7 +37,7 @@ int registryWorkingYear(const QString& yearBoxText, const QDate& today)
 QString registryTwinsMessage(Session& session)
 {
     QStringList codes;
-    for (const RegisteredCode& registered : registeredCodes(session.ADOConnection1.database())) {
+    for (const RegisteredCode& registered : registeredCodes(session.generalConnection.database())) {
         codes << registered.code;
     }
     const QList<QStringList> twins = codeTwins(codes);
@@ -63,7 +63,7 @@ Registry::Registry(Session& session) : session_(session)
         const qint64 self = registry.state() == DatasetState::Edit
                                 ? registry.storedValue(QStringLiteral("firma_ind")).toLongLong()
                                 : 0;
-        if (registryHasCode(session_.ADOConnection1.database(), code, self)) {
+        if (registryHasCode(session_.generalConnection.database(), code, self)) {
             throw ValidationError(kRegistryBookExists);
         }
     });
@@ -141,7 +141,7 @@ Registry::SaveResult Registry::dosyaac(int year)
     } else {
         // A code that is one name with a registered code, or whose database for the year
         // exists (in any letter case), is a book that exists.
-        if (registryHasCode(session_.ADOConnection1.database(), code) ||
+        if (registryHasCode(session_.generalConnection.database(), code) ||
             session_.bookYearExists(code, year)) {
             showMessage(kRegistryBookExists);
             return SaveResult::Refused;
@@ -182,7 +182,7 @@ bool Registry::registrationWasStored(const QString& code, int year)
         unansweredRegistration_->second != year) {
         return false;
     }
-    QSqlDatabase db = session_.ADOConnection1.database();
+    QSqlDatabase db = session_.generalConnection.database();
     const bool stored = bookIsRegistered(db, code, year);
     unansweredRegistration_.reset();
     return stored;
@@ -196,7 +196,7 @@ void Registry::registerOnServer(const QString& code, int year)
     const FirmaRecord record = currentRecord();
     try {
         writeWithKnownOutcome(
-            session_.ADOConnection1,
+            session_.generalConnection,
             [&](QSqlDatabase& db) {
                 Transaction whole(db);
                 QSqlQuery lock(db);

@@ -13,7 +13,7 @@
 
 namespace tamevo {
 
-// One named database connection of the program (ADOConnection1, kasaConnection). It is
+// One named database connection of the program (generalConnection, kasaConnection). It is
 // configured by a connection string built by BaglantiMetni and opens the file named by its "Data
 // Source=" pair. Opening never creates a file: a missing file or a file that is not a database is
 // an Error with the file's name and the engine's text. Every open file runs in journal mode DELETE

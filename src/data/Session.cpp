@@ -59,23 +59,23 @@ void Session::openStartupConnections()
     store_ = chooseBookStore(server_);
     // Only the general database is opened: the cash-book connection stays closed until a
     // book is entered, so start-up does not read the template's schema for nothing.
-    store_->openGeneral(ADOConnection1);
+    store_->openGeneral(generalConnection);
 }
 
 bool Session::bookYearExists(const QString& code, int year)
 {
-    return store_->yearExists(ADOConnection1, code, year);
+    return store_->yearExists(generalConnection, code, year);
 }
 
 void Session::createBookYear(const QString& code, int year, const FirmaRecord& record,
                              const std::function<void(QSqlDatabase&)>& alsoWrite)
 {
-    store_->createYear(ADOConnection1, code, year, record, alsoWrite);
+    store_->createYear(generalConnection, code, year, record, alsoWrite);
 }
 
 void Session::removeBookYear(const QString& code, int year)
 {
-    store_->removeYear(ADOConnection1, code, year);
+    store_->removeYear(generalConnection, code, year);
 }
 
 void Session::pointAtBookYear(Connection& connection, const QString& code, int year) const
@@ -164,7 +164,7 @@ OpenBookTexts Session::kasaac(const QString& code, const QString& yearText,
     // movements as its own.
     requireUsableCashBookCode(code);
     QStringList codes;
-    for (const RegisteredCode& registered : registeredCodes(ADOConnection1.database())) {
+    for (const RegisteredCode& registered : registeredCodes(generalConnection.database())) {
         codes << registered.code;
     }
     for (const QStringList& twins : codeTwins(codes)) {

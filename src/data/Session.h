@@ -29,19 +29,19 @@ public:
 
     // The general database (AnaData/Genel.mdb, or the schema genel on the server) and the open
     // cash book's year.
-    Connection ADOConnection1{QStringLiteral("ADOConnection1")};
+    Connection generalConnection{QStringLiteral("generalConnection")};
     Connection kasaConnection{QStringLiteral("kasaConnection")};
 
     // The registry of cash books (table firma of the general database), in key order.
-    Dataset FirmaTakip{ADOConnection1, QStringLiteral("FirmaTakip")};
+    Dataset FirmaTakip{generalConnection, QStringLiteral("FirmaTakip")};
     // The entry password (table sifre) and the master password (table master).
-    Dataset sifreTable{ADOConnection1, QStringLiteral("sifre")};
-    Dataset masterTable{ADOConnection1, QStringLiteral("master")};
+    Dataset sifreTable{generalConnection, QStringLiteral("sifre")};
+    Dataset masterTable{generalConnection, QStringLiteral("master")};
     // The transaction types (kasaneden), in the order of their creation; the movement
     // table's type lookup and the transaction-type window use it.
-    Dataset kasanedenTable{ADOConnection1, QStringLiteral("kasaneden")};
+    Dataset kasanedenTable{generalConnection, QStringLiteral("kasaneden")};
     // The currencies (parabirimi), in the table's order.
-    Dataset parabirimiTable{ADOConnection1, QStringLiteral("parabirimi")};
+    Dataset parabirimiTable{generalConnection, QStringLiteral("parabirimi")};
 
     // The currency codes of the currency list, in its order.
     QStringList currencyCodes();

@@ -242,7 +242,7 @@ bool TgirisF::lookUpTypedCode()
 
 void TgirisF::enterCashBook()
 {
-    if (!guarded([&] { session_.ADOConnection1.open(); })) {
+    if (!guarded([&] { session_.generalConnection.open(); })) {
         return;
     }
     sourceTypes_.KaynakSekliAyarla();

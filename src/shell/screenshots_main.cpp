@@ -142,7 +142,7 @@ void enterSampleYear(Ledger& ledger)
 void takePictures(const QString& folder)
 {
     Program program;
-    QSqlDatabase general = program.session().ADOConnection1.database();
+    QSqlDatabase general = program.session().generalConnection.database();
     executeScript(general,
                   QStringLiteral("INSERT INTO firma (firma_kodu, firma_unvani_1, adres_sehir) "
                                  "VALUES ('K01', 'Merkez Mağaza', 'Konya');"));

@@ -30,7 +30,7 @@ void LedgerTest::TearDown()
 {
     ledger.reset();
     session.kasaConnection.close();
-    session.ADOConnection1.close();
+    session.generalConnection.close();
     ProgramFolderTest::TearDown();
     server.reset();
 }

@@ -30,7 +30,7 @@ protected:
         atSecond.reset();
         for (Session* desk : {&first, &second}) {
             desk->kasaConnection.close();
-            desk->ADOConnection1.close();
+            desk->generalConnection.close();
         }
         ProgramFolderTest::TearDown();
         server.reset();

@@ -28,7 +28,7 @@ struct OtherDesk {
     {
         ledger.reset();
         session.kasaConnection.close();
-        session.ADOConnection1.close();
+        session.generalConnection.close();
     }
     OtherDesk(const OtherDesk&) = delete;
     OtherDesk& operator=(const OtherDesk&) = delete;
