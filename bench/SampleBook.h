@@ -26,7 +26,6 @@ inline void prepareProgramFolder(const QString& folder)
 {
     layOutProgramFolder(folder);
     setProgramFolder(folder);
-    enterProgramFolder();
 }
 
 inline void openSampleBook(Session& session)

@@ -115,7 +115,6 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     setProgramFolder(dir.path());
     layOutProgramFolder(dir.path());
-    enterProgramFolder();
     const QStringList files = makeDataFolder();
     qint64 total = 0;
     for (const QString& file : files) {

@@ -176,7 +176,7 @@ struct Book {
         db.setDatabaseName(baselinePath);
         db.open();
         ledger.emplace(session);
-        ledger->setCurrencySelection(QStringLiteral("TL"));
+        ledger->setCurrencySelection(CurrencySelection::of(QStringLiteral("TL")));
         ledger->openBook();
         reports.emplace(session, *ledger);
         browser.emplace(session, *ledger, *reports);

@@ -122,7 +122,7 @@ int main(int argc, char** argv)
         bench::openSampleBook(session);
         bench::addSampleMovements(session, count, [](int) { return kDay; });
         Ledger ledger(session);
-        ledger.setCurrencySelection(QStringLiteral("TL"));
+        ledger.setCurrencySelection(CurrencySelection::of(QStringLiteral("TL")));
         ledger.openBook();
         const FirmaRecord firma = readFirmaRecord(session.kasaConnection);
 

@@ -43,7 +43,7 @@ struct Book {
                                          QStringLiteral("SATIŞ"), QStringLiteral("Nakit")};
         });
         ledger.emplace(session);
-        ledger->setCurrencySelection(QStringLiteral("TL"));
+        ledger->setCurrencySelection(CurrencySelection::of(QStringLiteral("TL")));
         ledger->openBook();
         ledger->yenile();
     }

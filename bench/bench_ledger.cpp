@@ -92,7 +92,7 @@ Figures measure(int count)
         bench::addYearOfMovements(session, count, baselinePath);
 
         Ledger ledger(session);
-        ledger.setCurrencySelection(kAllCurrencies);
+        ledger.setCurrencySelection(CurrencySelection::all());
         ledger.openBook();
         ledger.yenile();
         Baseline baseline(baselinePath);
@@ -123,7 +123,7 @@ Figures measure(int count)
             },
             [&] { baseline.selectDay(day); }, 40);
         // The date list of one currency, rebuilt.
-        ledger.setCurrencySelection(QStringLiteral("TL"));
+        ledger.setCurrencySelection(CurrencySelection::of(QStringLiteral("TL")));
         const auto [dateList, dateListBaseline] =
             bench::sideBySide([&] { ledger.rebuildDateList(); }, [&] { baseline.dateList(); }, 20);
         result = {figures, figuresBaseline, select, selectBaseline, dateList, dateListBaseline};

@@ -80,7 +80,7 @@ int main(int argc, char** argv)
         bench::addSampleMovements(session, count, [](int i) { return kFirst.addDays(i % 365); });
 
         Ledger ledger(session);
-        ledger.setCurrencySelection(QStringLiteral("TL"));
+        ledger.setCurrencySelection(CurrencySelection::of(QStringLiteral("TL")));
         LedgerReports reports(session, ledger);
         const int number = reports.ikitariharasi({QStringLiteral("TL"), kFirst, kLast}, false);
         const report::FontMeasurer measurer;

@@ -368,17 +368,17 @@ void loadIntoServer(const ServerSettings& server, const QList<QPair<QString, QSt
     for (const auto& [file, schema] : years) {
         progress.report(0, 0, QStringLiteral("%1 yükleniyor").arg(schema));
         replaceServerFromFile(file, connection.db(), schema);
+        // The desks that have a restored year open show it as restored, as after another
+        // desk's change, once the restore is committed.
+        whenCommitted(connection.db(), schema, [db = connection.db(), name = schema]() mutable {
+            sendMovementsNotice(db, name);
+        });
     }
     if (!general.isEmpty()) {
         progress.report(0, 0, QStringLiteral("Genel.mdb yükleniyor"));
         replaceGeneralSchemaFromFile(general, connection.db(), generalSchemaName());
     }
     whole.commit();
-    // The desks that have a restored year open show it as restored, as after another desk's
-    // change.
-    for (const auto& year : years) {
-        sendMovementsNotice(connection.db(), year.second);
-    }
 }
 
 // Keeps the other desks from changing the years `schemas` until the transaction of `db`
@@ -573,7 +573,6 @@ bool Backups::TekKasaYedekle(const QString& code)
     if (!isValidCashBookCode(code)) {
         throw ValidationError(kRegistryBadCode);
     }
-    const CurrentDirectoryKeeper keeper;
     const IniFile settings = backupSettingsFile();
     const QString path =
         askBackupPath(backupStartFolder(readBackupSetting(kTekYedekler, kSonTekYedek)),
@@ -604,7 +603,6 @@ bool Backups::TekKasaYedekle(const QString& code)
 
 bool Backups::TumunuYedekle()
 {
-    const CurrentDirectoryKeeper keeper;
     const IniFile settings = backupSettingsFile();
     const QString path =
         askBackupPath(backupStartFolder(readBackupSetting(kTumYedekler, kSonTumYedek)),
@@ -622,7 +620,6 @@ bool Backups::TumunuYedekle()
 
 bool Backups::TumunuYedekleOto()
 {
-    const CurrentDirectoryKeeper keeper;
     const QDate today = now().date();
     // The stored folder, not the panel's: settings not saved do not count.
     QString folder = readBackupSetting(kOtoYedekler, kSonOtoYedek);
@@ -646,7 +643,6 @@ bool Backups::TekKasaGeriYukle()
                            Dialogs::Icon::Warning) != Dialogs::Answer::Yes) {
         return false;
     }
-    const CurrentDirectoryKeeper keeper;
     const QString path = dialogs().openFileName(kSingleRestoreDialogTitle, defaultBackupFolder(),
                                                 kSingleBackupFilter);
     if (path.isEmpty()) {
@@ -771,13 +767,11 @@ void Backups::whileLetGo(const std::vector<Connection*>& connections,
     const auto openAgain = [&] {
         for (Connection* connection : closed) {
             if (!connection->isOpen()) {
-                // A file's connection string may name it relative to the program folder.
-                enterProgramFolder();
                 connection->open();
             }
         }
         // The registry's rows closed with the general connection.
-        if (std::find(closed.begin(), closed.end(), &session_.ADOConnection1) != closed.end()) {
+        if (std::find(closed.begin(), closed.end(), &session_.generalConnection) != closed.end()) {
             session_.FirmaTakip.open();
         }
         if (openYear && showOpenYearAgain) {
@@ -803,7 +797,6 @@ bool Backups::TumFirmalarGeriYukle()
                            Dialogs::Icon::Warning) != Dialogs::Answer::Yes) {
         return false;
     }
-    const CurrentDirectoryKeeper keeper;
     QString start = readBackupSetting(kTumYedekler, kSonTumYedek);
     if (start.size() < 2) {
         start = backupStartFolder(readBackupSetting(kOtoYedekler, kSonOtoYedek));
@@ -817,7 +810,7 @@ bool Backups::TumFirmalarGeriYukle()
         whileLetGo({&session_.kasaConnection},
                    [&] { restoreIntoServer(path, companionMissing ? QString() : companion); });
     } else if (!path.isEmpty()) {
-        whileLetGo({&session_.ADOConnection1, &session_.kasaConnection}, [&] {
+        whileLetGo({&session_.generalConnection, &session_.kasaConnection}, [&] {
             // Both archives are read whole before any database is replaced.
             const auto progress = restoreProgress();
             RestoreJournal journal(QFileInfo(path).fileName());
@@ -836,7 +829,7 @@ bool Backups::TumFirmalarGeriYukle()
         });
     }
     // The registry is open after, whether an archive was chosen or not.
-    if (session_.ADOConnection1.isOpen()) {
+    if (session_.generalConnection.isOpen()) {
         session_.FirmaTakip.open();
     }
     if (companionMissing) {
@@ -862,7 +855,7 @@ void Backups::restoreIntoServer(const QString& archive, const QString& companion
         unpackForServer(companion, general, &generalFile, *progress);
     }
     loadIntoServer(session_.server(), years, generalFile, *progress);
-    if (!generalFile.isEmpty() && session_.ADOConnection1.isOpen()) {
+    if (!generalFile.isEmpty() && session_.generalConnection.isOpen()) {
         if (session_.FirmaTakip.isOpen()) {
             session_.FirmaTakip.refresh();
         } else {
@@ -873,7 +866,6 @@ void Backups::restoreIntoServer(const QString& archive, const QString& companion
 
 std::optional<QString> Backups::OtoYedekAdresiniBul()
 {
-    const CurrentDirectoryKeeper keeper;
     const QString start = backupStartFolder(readBackupSetting(kOtoYedekler, kSonOtoYedek));
     QString folder = dialogs().existingFolder(kBackupDialogTitle, start);
     if (folder.isEmpty()) {

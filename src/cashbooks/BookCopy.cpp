@@ -2,6 +2,7 @@
 
 #include "data/Errors.h"
 #include "data/Money.h"
+#include "data/MovementColumns.h"
 #include "data/Schema.h"
 #include "data/ServerSchema.h"
 #include "data/ServerSettings.h"
@@ -35,7 +36,7 @@ const QList<CopiedTable>& bookYearTables()
 {
     static const QList<CopiedTable> tables{
         {QStringLiteral("firma"), QStringLiteral("firma_ind")},
-        {QStringLiteral("nakit"), QStringLiteral("nid")},
+        {QStringLiteral("nakit"), movementColumn::id},
         {QStringLiteral("resimnakit"), QStringLiteral("rid")},
         {QStringLiteral("nakit_gecmis"), QStringLiteral("gid")},
     };
@@ -362,17 +363,17 @@ BookYearFigures readBookYearFigures(QSqlDatabase& db, const QString& schema, boo
     }
     const SqlEngine engine = engineOf(db);
     const QString days =
-        fromMovements ? QStringLiteral(
-                            "SELECT islem_tarihi, doviz_cinsi, COALESCE(%1, 0), "
-                            "COALESCE(%2, 0), COUNT(*) FROM %3 "
-                            "GROUP BY islem_tarihi, doviz_cinsi")
-                            .arg(kurusSumSql(QStringLiteral("borc_tutar"), engine),
-                                 kurusSumSql(QStringLiteral("alacak_tutar"), engine),
-                                 qualified(schema, text("nakit")))
-                      : QStringLiteral(
-                            "SELECT islem_tarihi, doviz_cinsi, borc_kurus, alacak_kurus, adet "
-                            "FROM %1 WHERE adet <> 0")
-                            .arg(qualified(schema, text("nakit_gunluk")));
+        fromMovements
+            ? QStringLiteral(
+                  "SELECT islem_tarihi, doviz_cinsi, COALESCE(%1, 0), "
+                  "COALESCE(%2, 0), COUNT(*) FROM %3 "
+                  "GROUP BY islem_tarihi, doviz_cinsi")
+                  .arg(kurusSumSql(movementColumn::in, engine),
+                       kurusSumSql(movementColumn::out, engine), qualified(schema, text("nakit")))
+            : QStringLiteral(
+                  "SELECT islem_tarihi, doviz_cinsi, borc_kurus, alacak_kurus, adet "
+                  "FROM %1 WHERE adet <> 0")
+                  .arg(qualified(schema, text("nakit_gunluk")));
     QSqlQuery query = exec(db, days);
     while (query.next()) {
         const QString key =

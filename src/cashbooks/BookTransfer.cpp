@@ -113,7 +113,7 @@ BookTransfer transferBookToServer(Session& session, const QString& code)
     // year is.
     BookTransfer done;
     writeWithKnownOutcome(
-        session.ADOConnection1,
+        session.generalConnection,
         [&](QSqlDatabase& server) {
             done = {};
             Transaction whole(server, Transaction::Mode::Write);

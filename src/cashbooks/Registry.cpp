@@ -5,7 +5,6 @@
 #include "data/Dialogs.h"
 #include "data/Errors.h"
 #include "data/Numbers.h"
-#include "data/ProgramFolder.h"
 #include "data/ServerSchema.h"
 #include "data/ServerSettings.h"
 #include "data/Session.h"
@@ -14,7 +13,6 @@
 #include "data/WriteOutcome.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSqlQuery>
 
@@ -39,7 +37,7 @@ int registryWorkingYear(const QString& yearBoxText, const QDate& today)
 QString registryTwinsMessage(Session& session)
 {
     QStringList codes;
-    for (const RegisteredCode& registered : registeredCodes(session.ADOConnection1.database())) {
+    for (const RegisteredCode& registered : registeredCodes(session.generalConnection.database())) {
         codes << registered.code;
     }
     const QList<QStringList> twins = codeTwins(codes);
@@ -65,7 +63,7 @@ Registry::Registry(Session& session) : session_(session)
         const qint64 self = registry.state() == DatasetState::Edit
                                 ? registry.storedValue(QStringLiteral("firma_ind")).toLongLong()
                                 : 0;
-        if (registryHasCode(session_.ADOConnection1.database(), code, self)) {
+        if (registryHasCode(session_.generalConnection.database(), code, self)) {
             throw ValidationError(kRegistryBookExists);
         }
     });
@@ -98,7 +96,6 @@ FirmaRecord Registry::currentRecord() const
 
 Registry::SaveResult Registry::kaydet(const QString& yearBoxText)
 {
-    enterProgramFolder();
     const int year = registryWorkingYear(yearBoxText);
     Dataset& registry = session_.FirmaTakip;
     if (!registry.isEditing() || !registry.isModified()) {
@@ -118,7 +115,6 @@ Registry::SaveResult Registry::kaydet(const QString& yearBoxText)
 
 Registry::SaveResult Registry::dosyaac(int year)
 {
-    enterProgramFolder();
     Dataset& registry = session_.FirmaTakip;
     const QString code = registry.value(kCode).toString();
     if (code.isEmpty()) {
@@ -133,8 +129,8 @@ Registry::SaveResult Registry::dosyaac(int year)
         dialogs().message(kProgramTitle, kRegistryBadCode, Dialogs::Icon::Warning);
         return SaveResult::Refused;
     }
-    // On the server a book needs no template file: its schema is made from the description.
-    if (!session_.onServer() && !QFileInfo(GetPathPath() + QStringLiteral("Kasa.mdb")).isFile()) {
+    // A book's file is made from the template; on the server its schema from the description.
+    if (!session_.canMakeBookYears()) {
         showMessage(kRegistryTemplateMissing);
         return SaveResult::Refused;
     }
@@ -145,7 +141,7 @@ Registry::SaveResult Registry::dosyaac(int year)
     } else {
         // A code that is one name with a registered code, or whose database for the year
         // exists (in any letter case), is a book that exists.
-        if (registryHasCode(session_.ADOConnection1.database(), code) ||
+        if (registryHasCode(session_.generalConnection.database(), code) ||
             session_.bookYearExists(code, year)) {
             showMessage(kRegistryBookExists);
             return SaveResult::Refused;
@@ -166,7 +162,6 @@ Registry::SaveResult Registry::dosyaac(int year)
         }
     }
     session_.kasaConnection.close();
-    enterProgramFolder();
     session_.pointAtBookYear(session_.kasaConnection, code, year);
     return SaveResult::Created;
 }
@@ -187,7 +182,7 @@ bool Registry::registrationWasStored(const QString& code, int year)
         unansweredRegistration_->second != year) {
         return false;
     }
-    QSqlDatabase db = session_.ADOConnection1.database();
+    QSqlDatabase db = session_.generalConnection.database();
     const bool stored = bookIsRegistered(db, code, year);
     unansweredRegistration_.reset();
     return stored;
@@ -201,7 +196,7 @@ void Registry::registerOnServer(const QString& code, int year)
     const FirmaRecord record = currentRecord();
     try {
         writeWithKnownOutcome(
-            session_.ADOConnection1,
+            session_.generalConnection,
             [&](QSqlDatabase& db) {
                 Transaction whole(db);
                 QSqlQuery lock(db);
@@ -256,7 +251,6 @@ void Registry::copyIntoCashBook(const FirmaRecord& record, int year)
     Connection& connection = session_.kasaConnection;
     connection.close();
     const auto disconnect = qScopeGuard([&connection] { connection.close(); });
-    enterProgramFolder();
     session_.pointAtBookYear(connection, record.kodu(), year);
     // A missing database is an error with the file's name; no file is made.
     connection.open();

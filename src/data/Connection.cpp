@@ -4,6 +4,7 @@
 #include "data/Dialogs.h"
 #include "data/Errors.h"
 #include "data/JournalUpkeep.h"
+#include "data/ProgramFolder.h"
 #include "data/ServerSchema.h"
 #include "data/SqlFailure.h"
 #include "data/Transaction.h"
@@ -77,7 +78,7 @@ QString Connection::databasePath() const
     if (path.isEmpty()) {
         return {};
     }
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    return QDir::cleanPath(QDir(GetPathPath()).absoluteFilePath(path));
 }
 
 void Connection::open()
@@ -144,6 +145,17 @@ bool sendMovementsNotice(QSqlDatabase& db, const QString& schema)
     notice.addBindValue(kMovementsChannel);
     notice.addBindValue(schema);
     return notice.exec();
+}
+
+void Connection::noteChange()
+{
+    // The handle as it is: a lost connection has no transaction open, and the notice says
+    // itself whether the server can be reached.
+    whenCommitted(QSqlDatabase::database(activeQtName(), false), QStringLiteral("movements"),
+                  [this] {
+                      announceChange();
+                      emit changeCommitted();
+                  });
 }
 
 void Connection::announceChange()

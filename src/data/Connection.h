@@ -13,14 +13,14 @@
 
 namespace tamevo {
 
-// One named database connection of the program (ADOConnection1, kasaConnection). It is configured
-// by a connection string built by BaglantiMetni and opens the file named by its "Data Source="
-// pair. Opening never creates a file: a missing file or a file that is not a database is an Error
-// with the file's name and the engine's text. Every open file runs in journal mode DELETE with
-// synchronous=FULL, so each .mdb file is complete on its own at every moment.
-// Sends the notice of changed movements for the schema `db` is on (Connection::announceChange),
-// or for `schema` when one is named, in a transaction of its own that does not wait for the
-// disk. Called outside any transaction; returns false when it could not be sent.
+// One named database connection of the program (generalConnection, kasaConnection). It is
+// configured by a connection string built by BaglantiMetni and opens the file named by its "Data
+// Source=" pair. Opening never creates a file: a missing file or a file that is not a database is
+// an Error with the file's name and the engine's text. Every open file runs in journal mode DELETE
+// with synchronous=FULL, so each .mdb file is complete on its own at every moment. Sends the notice
+// of changed movements for the schema `db` is on (Connection::announceChange), or for `schema` when
+// one is named, in a transaction of its own that does not wait for the disk. Called outside any
+// transaction; returns false when it could not be sent.
 bool sendMovementsNotice(QSqlDatabase& db, const QString& schema = {});
 
 class Connection : public QObject {
@@ -42,7 +42,8 @@ public:
     const QString& serverSchema() const { return schema_; }
 
     // Opens the database of the connection string. A relative data source is resolved
-    // against the current directory. Throws Error; on failure the connection stays closed.
+    // against the data folder (GetPathPath). Throws Error; on failure the connection stays
+    // closed.
     void open();
     // Closes every dataset on the connection (aboutToClose) and the database.
     void close();
@@ -54,13 +55,12 @@ public:
     // server.
     QString databasePath() const;
 
-    // Tells the other desks that keep this book open on the server that its movements changed
-    // (changedElsewhere there), once the change is committed. Called outside any
-    // transaction. The notice is a transaction of its own that does not wait for the disk: a
-    // notice sent inside the change's own transaction would make every desk's commit wait
-    // for the others', as the server sends notices one commit at a time. A notice that cannot
-    // be sent is dropped: the change itself is done. Does nothing for a file.
-    void announceChange();
+    // The book's movements change in the write under way on this connection. Once it is
+    // committed (the outermost transaction open on the connection, at once outside one) the
+    // program's own windows hear of it (changeCommitted) and the other desks that keep this
+    // book open on the server are told (changedElsewhere there); a rollback tells nobody.
+    // Noted any number of times in one transaction, it is told once.
+    void noteChange();
 
     // The Qt database handle for queries; valid while open. A connection to the server that
     // was lost is made again first, with its schema and its desk's name for the journal, so
@@ -91,6 +91,8 @@ public:
 signals:
     // Emitted before the database closes, so the datasets on it close first.
     void aboutToClose();
+    // A change of the movements noted on this connection (noteChange) is committed.
+    void changeCommitted();
     // Another desk changed the movements of the book this connection has open on the server
     // (its commit is done). Delivered by the message loop.
     void changedElsewhere();
@@ -111,6 +113,12 @@ private:
 
     void openFile();
     void openServer();
+    // Tells the other desks that keep this book open on the server that its movements changed,
+    // once the change is committed. The notice is a transaction of its own that does not wait
+    // for the disk: a notice sent inside the change's own transaction would make every desk's
+    // commit wait for the others', as the server sends notices one commit at a time. A notice
+    // that cannot be sent is dropped: the change itself is done. Does nothing for a file.
+    void announceChange();
     void prepareServerSession(QSqlDatabase& db) const;
     void takeNotice(const QString& channel, QSqlDriver::NotificationSource source,
                     const QVariant& payload);

@@ -874,7 +874,7 @@ void Dataset::edit()
 void Dataset::announceChange()
 {
     if (announcesChanges_) {
-        connection_.announceChange();
+        connection_.noteChange();
     }
 }
 

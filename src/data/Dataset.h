@@ -117,8 +117,9 @@ public:
 
     // A per-row filter applied when the dataset opens or reloads.
     void setRowFilter(RowFilter filter);
-    // Whether each stored change of the table is told to the other desks that keep the book
-    // open on the server (Connection::announceChange): set for the movements.
+    // Whether each stored change of the table is a change of the book's movements, told to the
+    // program's windows and the other desks after its commit (Connection::noteChange): set for
+    // the movements.
     void setAnnouncesChanges(bool announces) { announcesChanges_ = announces; }
     // A text column that every new row gets a new unique value in (a UUID) when it is made
     // here, kept unique by the table: a stored row is found by it again, so after the

@@ -1,7 +1,5 @@
 #include "data/ProgramFolder.h"
 
-#include "data/Errors.h"
-
 #include <QDir>
 #include <QFileInfo>
 
@@ -71,21 +69,6 @@ QString programLibraryFolder()
 bool programIsInstalled()
 {
     return folders().installed;
-}
-
-void enterProgramFolder()
-{
-    if (!QDir::setCurrent(folders().data)) {
-        throw Error(QStringLiteral("Program klasörüne geçilemedi: %1")
-                        .arg(QDir::toNativeSeparators(folders().data)));
-    }
-}
-
-CurrentDirectoryKeeper::CurrentDirectoryKeeper() : path_(QDir::currentPath()) {}
-
-CurrentDirectoryKeeper::~CurrentDirectoryKeeper()
-{
-    QDir::setCurrent(path_);
 }
 
 }  // namespace tamevo

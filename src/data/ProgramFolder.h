@@ -32,7 +32,8 @@ void setProgramFolders(const ProgramFolders& folders);
 void setProgramFolder(const QString& folder);
 
 // The user's data folder, with a trailing separator: the databases, backups, settings files
-// and temporary pictures are located relative to it. For a program run from its own folder
+// and temporary pictures are located relative to it, by absolute paths made from it (the
+// program never changes its working directory). For a program run from its own folder
 // it is that folder, the program folder.
 QString GetPathPath();
 
@@ -46,22 +47,5 @@ QString programLibraryFolder();
 // True for an installed program: the system's package manager updates it; it never replaces
 // its own files.
 bool programIsInstalled();
-
-// Makes the data folder the current directory; relative paths of the connections rely on
-// it. Throws Error when the folder cannot be entered.
-void enterProgramFolder();
-
-// Remembers the current directory and makes it current again when it goes out of scope, so a
-// command that enters the program folder leaves the current directory as it found it.
-class CurrentDirectoryKeeper {
-public:
-    CurrentDirectoryKeeper();
-    ~CurrentDirectoryKeeper();
-    CurrentDirectoryKeeper(const CurrentDirectoryKeeper&) = delete;
-    CurrentDirectoryKeeper& operator=(const CurrentDirectoryKeeper&) = delete;
-
-private:
-    QString path_;
-};
 
 }  // namespace tamevo

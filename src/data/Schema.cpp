@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/Errors.h"
+#include "data/MovementColumns.h"
 #include "data/SqlFailure.h"
 #include "data/Transaction.h"
 
@@ -119,7 +120,7 @@ bool lacksColumn(QSqlDatabase& db, const QString& table, const QString& column)
 
 void ensureMovementIdentity(QSqlDatabase& db)
 {
-    const QString identity = QStringLiteral("kimlik");
+    const QString identity = movementColumn::identity;
     const bool movements = lacksColumn(db, QStringLiteral("nakit"), identity);
     const bool journal = lacksColumn(db, QStringLiteral("nakit_gecmis"), identity);
     if (!movements && !journal) {

@@ -1,6 +1,7 @@
 #include "data/ServerSchema.h"
 
 #include "data/Errors.h"
+#include "data/MovementColumns.h"
 #include "data/Schema.h"
 #include "data/ServerSettings.h"
 #include "data/SqlFailure.h"
@@ -146,7 +147,7 @@ void ensureServerMovementIdentity(QSqlDatabase& db)
                          resourceText(QStringLiteral("gecmis.sql")));
     for (const QString& table : {QStringLiteral("nakit"), QStringLiteral("nakit_gecmis")}) {
         run(query, QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS %2")
-                       .arg(table, columnDefinition(tables, table, QStringLiteral("kimlik"))));
+                       .arg(table, columnDefinition(tables, table, movementColumn::identity)));
     }
     for (const QString& statement : splitSqlScript(resourceText(QStringLiteral("kasa.sql")))) {
         if (statement.startsWith(QLatin1String("CREATE UNIQUE INDEX nakit_kimlik "))) {

@@ -1,7 +1,6 @@
 #include "data/Session.h"
 
 #include "data/CashBookCode.h"
-#include "data/ConnectionString.h"
 #include "data/Errors.h"
 #include "data/JournalUpkeep.h"
 #include "data/ProgramFolder.h"
@@ -9,9 +8,6 @@
 #include "data/ServerSchema.h"
 #include "data/WriteOutcome.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -33,7 +29,7 @@ void prepareCashBookDatabase(Connection& connection)
     pruneJournal(db, journalKeepingDays(), QDate::currentDate());
 }
 
-Session::Session(QObject* parent) : QObject(parent)
+Session::Session(QObject* parent) : QObject(parent), store_(chooseBookStore(ServerSettings()))
 {
     // The open book's connection looks after its server by itself, so an idle desk learns of
     // a lost server and follows the others again when it is back.
@@ -57,104 +53,39 @@ QStringList Session::currencyCodes()
 
 Session::~Session() = default;
 
-namespace {
-
-// Makes a schema on the server when it is missing, on a connection of its own. Two desks
-// starting at once may both try: the one that finds it made meanwhile goes on.
-void ensureServerSchema(const ServerSettings& server, const QString& schema,
-                        const std::function<void(QSqlDatabase&)>& create)
-{
-    const QString name = QStringLiteral("tamevo_sunucu_kurulum");
-    // Let go of after the connection below, whichever way the block is left.
-    const auto removing = qScopeGuard([&name] { QSqlDatabase::removeDatabase(name); });
-    {
-        QSqlDatabase db = openServerDatabase(server, name);
-        const auto closing = qScopeGuard([&db] { db.close(); });
-        if (!serverSchemaExists(db, schema)) {
-            try {
-                create(db);
-            } catch (const Error&) {
-                if (!serverSchemaExists(db, schema)) {
-                    throw;
-                }
-            }
-        }
-    }
-}
-
-}  // namespace
-
 void Session::openStartupConnections()
 {
-    enterProgramFolder();
     server_ = readServerSettings(programSettingsFile());
-    if (onServer()) {
-        ensureServerSchema(server_, generalSchemaName(), [](QSqlDatabase& db) {
-            createServerGeneralSchema(db, generalSchemaName());
-        });
-        ADOConnection1.setServerSchema(server_, generalSchemaName());
-        ADOConnection1.open();
-        return;
-    }
+    store_ = chooseBookStore(server_);
     // Only the general database is opened: the cash-book connection stays closed until a
     // book is entered, so start-up does not read the template's schema for nothing.
-    ADOConnection1.setConnectionString(BaglantiMetni(QStringLiteral("AnaData\\Genel.mdb")));
-    ADOConnection1.open();
+    store_->openGeneral(generalConnection);
 }
 
 bool Session::bookYearExists(const QString& code, int year)
 {
-    if (onServer()) {
-        QSqlDatabase db = ADOConnection1.database();
-        return serverSchemaExists(db, cashBookSchemaName(code, year));
-    }
-    return QFileInfo::exists(GetPathPath() + cashBookRelativePath(code, QString::number(year)));
+    return store_->yearExists(generalConnection, code, year);
 }
 
 void Session::createBookYear(const QString& code, int year, const FirmaRecord& record,
                              const std::function<void(QSqlDatabase&)>& alsoWrite)
 {
-    if (onServer()) {
-        // A commit whose answer is lost is asked of the server: the year is made when its
-        // schema is there.
-        const QString schema = cashBookSchemaName(code, year);
-        writeWithKnownOutcome(
-            ADOConnection1,
-            [&](QSqlDatabase& db) {
-                createServerCashBookSchema(db, schema, [&](QSqlDatabase& book) {
-                    insertFirmaRecord(book, record);
-                    if (alsoWrite) {
-                        alsoWrite(book);
-                    }
-                });
-            },
-            [&schema](QSqlDatabase& db) { return serverSchemaExists(db, schema); });
-        return;
-    }
-    createCashBookDatabase(GetPathPath() + cashBookRelativePath(code, QString::number(year)),
-                           record, alsoWrite);
+    store_->createYear(generalConnection, code, year, record, alsoWrite);
 }
 
 void Session::removeBookYear(const QString& code, int year)
 {
-    if (onServer()) {
-        QSqlQuery(ADOConnection1.database())
-            .exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE")
-                      .arg(quotedIdentifier(cashBookSchemaName(code, year))));
-        return;
-    }
-    QFile::remove(GetPathPath() + cashBookRelativePath(code, QString::number(year)));
+    store_->removeYear(generalConnection, code, year);
 }
 
 void Session::pointAtBookYear(Connection& connection, const QString& code, int year) const
 {
-    if (onServer()) {
-        connection.setServerSchema(server_, cashBookSchemaName(code, year));
-    } else {
-        // Relative to the program folder, which is made current before the connection opens.
-        connection.setConnectionString(
-            BaglantiMetni(cashBookRelativePath(code, QString::number(year))));
-    }
+    store_->pointAt(connection, code, year);
+}
+
+bool Session::canMakeBookYears() const
+{
+    return store_->canMakeYears();
 }
 
 OpenBookTexts Session::connectCashBook(const QString& code, const QString& yearText,
@@ -173,7 +104,6 @@ OpenBookTexts Session::connectCashBook(const QString& code, const QString& yearT
     const bool previousWasOpen = kasaConnection.isOpen();
     kasaConnection.close();
     try {
-        enterProgramFolder();
         pointAtBookYear(kasaConnection, code, year);
         kasaConnection.open();
         prepareCashBookDatabase(kasaConnection);
@@ -197,7 +127,6 @@ OpenBookTexts Session::connectCashBook(const QString& code, const QString& yearT
             }
             if (previousWasOpen) {
                 try {
-                    enterProgramFolder();
                     kasaConnection.open();
                 } catch (const Error&) {
                     // The old year cannot be read either: the connection stays closed and
@@ -212,7 +141,6 @@ OpenBookTexts Session::connectCashBook(const QString& code, const QString& yearT
 void Session::openOtherYear(Connection& connection, int year)
 {
     connection.close();
-    enterProgramFolder();
     pointAtBookYear(connection, openBookCode, year);
     connection.open();
     prepareCashBookDatabase(connection);
@@ -236,7 +164,7 @@ OpenBookTexts Session::kasaac(const QString& code, const QString& yearText,
     // movements as its own.
     requireUsableCashBookCode(code);
     QStringList codes;
-    for (const RegisteredCode& registered : registeredCodes(ADOConnection1.database())) {
+    for (const RegisteredCode& registered : registeredCodes(generalConnection.database())) {
         codes << registered.code;
     }
     for (const QStringList& twins : codeTwins(codes)) {
@@ -253,8 +181,7 @@ QString Session::ensureYearDatabase(int year, const std::function<void(QSqlDatab
     if (!bookYearExists(openBookCode, year)) {
         createBookYear(openBookCode, year, current, alsoWrite);
     }
-    return onServer() ? cashBookSchemaName(openBookCode, year)
-                      : GetPathPath() + cashBookRelativePath(openBookCode, QString::number(year));
+    return store_->yearName(openBookCode, year);
 }
 
 OpenBookTexts Session::kasadegistir(int year)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/BookStore.h"
 #include "data/CashBookFiles.h"
 #include "data/Connection.h"
 #include "data/Dataset.h"
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tamevo {
@@ -25,19 +27,21 @@ public:
     explicit Session(QObject* parent = nullptr);
     ~Session() override;
 
-    Connection ADOConnection1{QStringLiteral("ADOConnection1")};
+    // The general database (AnaData/Genel.mdb, or the schema genel on the server) and the open
+    // cash book's year.
+    Connection generalConnection{QStringLiteral("generalConnection")};
     Connection kasaConnection{QStringLiteral("kasaConnection")};
 
     // The registry of cash books (table firma of the general database), in key order.
-    Dataset FirmaTakip{ADOConnection1, QStringLiteral("FirmaTakip")};
+    Dataset FirmaTakip{generalConnection, QStringLiteral("FirmaTakip")};
     // The entry password (table sifre) and the master password (table master).
-    Dataset sifreTable{ADOConnection1, QStringLiteral("sifre")};
-    Dataset masterTable{ADOConnection1, QStringLiteral("master")};
+    Dataset sifreTable{generalConnection, QStringLiteral("sifre")};
+    Dataset masterTable{generalConnection, QStringLiteral("master")};
     // The transaction types (kasaneden), in the order of their creation; the movement
     // table's type lookup and the transaction-type window use it.
-    Dataset kasanedenTable{ADOConnection1, QStringLiteral("kasaneden")};
+    Dataset kasanedenTable{generalConnection, QStringLiteral("kasaneden")};
     // The currencies (parabirimi), in the table's order.
-    Dataset parabirimiTable{ADOConnection1, QStringLiteral("parabirimi")};
+    Dataset parabirimiTable{generalConnection, QStringLiteral("parabirimi")};
 
     // The currency codes of the currency list, in its order.
     QStringList currencyCodes();
@@ -47,9 +51,9 @@ public:
     // Code of the open cash book (its registry record's code), as its files are named.
     QString openBookCode;
 
-    // The start-up connection: the general database, from the program folder made current.
-    // The cash-book connection is opened when a book is entered. Throws Error with the
-    // file's name.
+    // The start-up connection: the general database, where FirmaAyar.ini's [Sunucu] says the
+    // books live (the store of the books is chosen here, once). The cash-book connection is
+    // opened when a book is entered. Throws Error with the file's name.
     void openStartupConnections();
 
     // Opens the database of cash book `code` for `yearText` (already validated) on
@@ -93,7 +97,9 @@ public:
     QString cashBookPath() const { return kasaConnection.databasePath(); }
 
     // The server the books live on, as FirmaAyar.ini's [Sunucu] named it when the general
-    // database was opened; not set, every book is a local file.
+    // database was opened; not set, every book is a local file. The backups, the registry
+    // window and the move of a book to the server still ask it; the book-year operations
+    // above ask the store.
     const ServerSettings& server() const { return server_; }
     bool onServer() const { return server_.isSet(); }
 
@@ -110,6 +116,8 @@ public:
     void removeBookYear(const QString& code, int year);
     // Points `connection` at cash book `code`'s database for `year` (not opened).
     void pointAtBookYear(Connection& connection, const QString& code, int year) const;
+    // Whether a book's year can be made now (a file needs the template Kasa.mdb).
+    bool canMakeBookYears() const;
 
 private:
     OpenBookTexts connectCashBook(const QString& code, const QString& yearText,
@@ -117,6 +125,7 @@ private:
                                   bool keepPreviousOnFailure);
 
     ServerSettings server_;
+    std::unique_ptr<BookStore> store_;
 };
 
 }  // namespace tamevo

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
 
 namespace tamevo {
 
@@ -32,8 +36,11 @@ public:
     void commit();
 
 private:
-    // No longer open: the connection's count of open transactions goes down.
-    void end();
+    enum class Outcome { Kept, Undone };
+    // No longer open: the connection's count of open transactions goes down, and what was
+    // noted inside goes with the transaction's work (whenCommitted). Returns what is to run
+    // after the commit of an outermost transaction that is kept.
+    QList<std::function<void()>> end(Outcome outcome);
 
     QSqlDatabase db_;
     bool active_ = false;
@@ -43,5 +50,11 @@ private:
 // Whether a Transaction is open on the connection `db` names: work of a command is under way
 // on it, which a look from the message loop must leave alone.
 bool transactionIsOpen(const QSqlDatabase& db);
+
+// Runs `action` once the write under way on the connection `db` names lasts: after the
+// outermost transaction open on it commits, or at once when none is open. Dropped when that
+// transaction rolls back, or the savepoint open when it was noted is undone. Noted again under
+// the same `key` before the commit, it runs once.
+void whenCommitted(const QSqlDatabase& db, const QString& key, std::function<void()> action);
 
 }  // namespace tamevo

@@ -3,6 +3,7 @@
 #include "data/Dialogs.h"
 #include "data/Errors.h"
 #include "data/AtomicFile.h"
+#include "data/MovementColumns.h"
 #include "data/ProgramFolder.h"
 #include "data/Session.h"
 #include "documents/DocumentRules.h"
@@ -85,7 +86,6 @@ void Documents::newDocument()
 
 void Documents::loadPicture()
 {
-    const CurrentDirectoryKeeper keeper;
     open();
     if (!ResimTakip.isEditing()) {
         // A row of another program (with a cekid) gets its picture; ours get a new row.
@@ -189,7 +189,7 @@ report::PreparedReport Documents::prepare(DocumentPage page, const report::TextM
     report::ReportData data;
     report::PreparedReport prepared = report::prepareReport(layout, data, measurer);
     const QString name = ResimTakip.value(QStringLiteral("resimadi")).toString().simplified();
-    const QDate day = ledger_.currentMovementValue(QStringLiteral("islem_tarihi")).toDate();
+    const QDate day = ledger_.currentMovementValue(movementColumn::day).toDate();
     prepared.subject = {session_.openBookCode,
                         name.isEmpty() ? QStringLiteral("Belge") : QStringLiteral("Belge ") + name,
                         day, day};
@@ -203,7 +203,6 @@ void Documents::print(DocumentPage page, const report::TextMeasurer& measurer)
 
 void Documents::saveAsJpeg()
 {
-    const CurrentDirectoryKeeper keeper;
     // Nothing to save is said before a file name is asked for.
     const Pixels pixels = currentPicture();
     const QString chosen =

@@ -1,5 +1,6 @@
 #include "documents/ResimKasaWindow.h"
 
+#include "data/MovementColumns.h"
 #include "widgets/DatasetModel.h"
 #include "data/Dialogs.h"
 #include "data/DisplayFormat.h"
@@ -226,17 +227,17 @@ void TresimkasaF::hideEvent(QHideEvent* event)
 void TresimkasaF::showMovement()
 {
     const Dataset& movements = ledger_.movements();
-    const auto value = [&](const char* field) {
-        return movements.isOpen() ? movements.value(QString::fromLatin1(field)) : QVariant();
+    const auto value = [&](QLatin1String field) {
+        return movements.isOpen() ? movements.value(field) : QVariant();
     };
-    descriptionField_->setText(value("aciklama").toString());
-    typeField_->setText(value("neden").toString());
-    const QDate day = value("islem_tarihi").toDate();
+    descriptionField_->setText(value(movementColumn::description).toString());
+    typeField_->setText(value(movementColumn::type).toString());
+    const QDate day = value(movementColumn::day).toDate();
     dayField_->setText(day.isValid() ? day.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-    inField_->setText(formatAmount(value("borc_tutar")));
-    outField_->setText(formatAmount(value("alacak_tutar")));
-    currencyField_->setText(value("doviz_cinsi").toString());
-    numberField_->setText(value("nid").toString());
+    inField_->setText(formatAmount(value(movementColumn::in)));
+    outField_->setText(formatAmount(value(movementColumn::out)));
+    currencyField_->setText(value(movementColumn::currency).toString());
+    numberField_->setText(value(movementColumn::id).toString());
 }
 
 void TresimkasaF::showPicture()

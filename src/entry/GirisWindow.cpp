@@ -1,7 +1,7 @@
 #include "entry/GirisWindow.h"
 
 #include "data/Dialogs.h"
-#include "data/ProgramFolder.h"
+#include "data/ProgramVersion.h"
 #include "data/Session.h"
 #include "entry/EntryRules.h"
 #include "lists/Passwords.h"
@@ -131,7 +131,7 @@ void TgirisF::buildControls()
     status->setObjectName(QStringLiteral("StatusBar1"));
     const QStringList panels{QString(), QStringLiteral("Norvane Yazılım"),
                              QStringLiteral("destek@norvane.com.tr"),
-                             QStringLiteral("Versiyon 3.4  Güncelleme: 0")};
+                             QStringLiteral("Versiyon %1  Güncelleme: 0").arg(programVersion())};
     for (int i = 0; i < panels.size(); ++i) {
         auto* panel = new QLabel(panels[i]);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
@@ -169,7 +169,6 @@ void TgirisF::buildControls()
 
 void TgirisF::start()
 {
-    guarded([] { enterProgramFolder(); });
     hafizadanoku();
     codeEdit->setEnabled(true);
     pickFromListButton->setEnabled(true);
@@ -243,7 +242,7 @@ bool TgirisF::lookUpTypedCode()
 
 void TgirisF::enterCashBook()
 {
-    if (!guarded([&] { session_.ADOConnection1.open(); })) {
+    if (!guarded([&] { session_.generalConnection.open(); })) {
         return;
     }
     sourceTypes_.KaynakSekliAyarla();

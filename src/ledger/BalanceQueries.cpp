@@ -1,5 +1,6 @@
 #include "ledger/BalanceQueries.h"
 
+#include "data/MovementColumns.h"
 #include "data/TurkishCollation.h"
 
 namespace tamevo {
@@ -58,7 +59,7 @@ Statement currencySummaryStatement(const QDate& day)
                            "SUM(CASE WHEN islem_tarihi = ? THEN alacak_kurus ELSE 0 END) / 100.0 "
                            "AS AlacakToplam "
                            "FROM nakit_gunluk GROUP BY doviz_cinsi ORDER BY %1 NULLS FIRST")
-                .arg(inTurkishOrder(QStringLiteral("doviz_cinsi"))),
+                .arg(inTurkishOrder(movementColumn::currency)),
             {day, day, day, day}};
 }
 

@@ -6,12 +6,9 @@
 #include "data/Errors.h"
 #include "data/Session.h"
 #include "data/SqlFailure.h"
-#include "data/ProgramFolder.h"
 #include "data/Transaction.h"
 #include "data/WriteOutcome.h"
 #include "ledger/Ledger.h"
-
-#include <QFileInfo>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -157,12 +154,17 @@ void writeRow(QSqlDatabase& db, int closedYear, const CurrencyTotal& total)
     run(write);
 }
 
-// Writes the rows into the database `db` has open, in one transaction.
-void writeRows(QSqlDatabase& db, int closedYear, const QList<CurrencyTotal>& totals)
+// Writes the rows into the database `db` has open, in one transaction; the book of `book`,
+// when given, announces the change once it is committed.
+void writeRows(QSqlDatabase& db, int closedYear, const QList<CurrencyTotal>& totals,
+               Connection* book = nullptr)
 {
     Transaction transaction(db);
     for (const CurrencyTotal& total : totals) {
         writeRow(db, closedYear, total);
+    }
+    if (book != nullptr) {
+        book->noteChange();
     }
     transaction.commit();
 }
@@ -187,13 +189,13 @@ bool rowsWritten(QSqlDatabase& db, int closedYear, const QList<CurrencyTotal>& t
 void writeCarryOverRows(Connection& connection, int closedYear, const QList<CurrencyTotal>& totals)
 {
     writeWithKnownOutcome(
-        connection, [&](QSqlDatabase& db) { writeRows(db, closedYear, totals); },
+        connection, [&](QSqlDatabase& db) { writeRows(db, closedYear, totals, &connection); },
         [&](QSqlDatabase& db) { return rowsWritten(db, closedYear, totals); });
 }
 
-void YilSonuDevri(Ledger& ledger, const std::function<void(const QString&)>& setYearText)
+void YilSonuDevri(Session& session, Ledger& ledger,
+                  const std::function<void(const QString&)>& setYearText)
 {
-    Session& session = ledger.session();
     // The year closed is the year of the database the ledger has open.
     const int year = session.CalismaYili;
     if (dialogs().question(kProgramTitle, carryOverFirstQuestion(year), Dialogs::Buttons::YesNo) !=
@@ -206,8 +208,7 @@ void YilSonuDevri(Ledger& ledger, const std::function<void(const QString&)>& set
     // second question therefore comes before the next year is made. Without the template no
     // year can be made: that is said first, as the switch would say it.
     const bool nextYearExists = session.yearExists(year + 1);
-    if (!nextYearExists && !session.onServer() &&
-        !QFileInfo(GetPathPath() + QStringLiteral("Kasa.mdb")).isFile()) {
+    if (!nextYearExists && !session.canMakeBookYears()) {
         throw ValidationError(kTemplateMissing);
     }
     const bool take = dialogs().question(kProgramTitle, kCarryOverSecondQuestion,

@@ -13,6 +13,7 @@
 namespace tamevo {
 
 class Ledger;
+class Session;
 
 // The money in and out of one currency over a whole year.
 struct CurrencyTotal {
@@ -56,6 +57,7 @@ void writeCarryOverRows(Connection& connection, int closedYear, const QList<Curr
 // `setYearText` keeps the entry screen's year box in step with the open year. Throws
 // ValidationError when the next year's database cannot be made (the ledger and the year box then
 // stay on the closed year) and Error for a disk or engine failure.
-void YilSonuDevri(Ledger& ledger, const std::function<void(const QString&)>& setYearText);
+void YilSonuDevri(Session& session, Ledger& ledger,
+                  const std::function<void(const QString&)>& setYearText);
 
 }  // namespace tamevo

@@ -3,6 +3,7 @@
 #include "data/Dialogs.h"
 #include "data/DisplayFormat.h"
 #include "data/JournalUpkeep.h"
+#include "data/MovementColumns.h"
 #include "data/Session.h"
 #include "ledger/Ledger.h"
 #include "ledger/MovementJournal.h"
@@ -47,7 +48,7 @@ TgecmisF::TgecmisF(Session& session, Ledger& ledger)
       entries_(session.kasaConnection, QStringLiteral("gecmisQuery"))
 {
     setObjectName(QStringLiteral("gecmisF"));
-    entries_.setDateField(QStringLiteral("islem_tarihi"));
+    entries_.setDateField(movementColumn::day);
     setWindowTitle(QStringLiteral("Norvane Tamevo Programı - Silinen / Değişen Hareketler"));
 
     auto* central = new QWidget;
@@ -96,16 +97,16 @@ TgecmisF::TgecmisF(Session& session, Ledger& ledger)
     model->addColumn(QStringLiteral("islem"), QStringLiteral("Ne Oldu"));
     model->addColumn(QStringLiteral("bilgisayar"), QStringLiteral("Bilgisayar"));
     model->addColumn(QStringLiteral("kullanici"), QStringLiteral("Kullanıcı"));
-    model->addColumn(QStringLiteral("islem_tarihi"), QStringLiteral("Tarih"));
-    model->addColumn(QStringLiteral("doviz_cinsi"), QStringLiteral("PB"));
-    model->addColumn(QStringLiteral("borc_tutar"), QStringLiteral("Giren"), amountText, right);
-    model->addColumn(QStringLiteral("alacak_tutar"), QStringLiteral("Çıkan"), amountText, right);
+    model->addColumn(movementColumn::day, QStringLiteral("Tarih"));
+    model->addColumn(movementColumn::currency, QStringLiteral("PB"));
+    model->addColumn(movementColumn::in, QStringLiteral("Giren"), amountText, right);
+    model->addColumn(movementColumn::out, QStringLiteral("Çıkan"), amountText, right);
     model->addColumn(
-        QStringLiteral("doviz_kuru"), QStringLiteral("D.Kuru"),
+        movementColumn::rate, QStringLiteral("D.Kuru"),
         [](const QVariant& v) { return formatField(v, QStringLiteral("#,##0.0000")); }, right);
-    model->addColumn(QStringLiteral("aciklama"), QStringLiteral("Açıklama"));
-    model->addColumn(QStringLiteral("neden"), QStringLiteral("İşlem Türü"));
-    model->addColumn(QStringLiteral("bankaadi"), QStringLiteral("Kaynak"));
+    model->addColumn(movementColumn::description, QStringLiteral("Açıklama"));
+    model->addColumn(movementColumn::type, QStringLiteral("İşlem Türü"));
+    model->addColumn(movementColumn::source, QStringLiteral("Kaynak"));
     // A change marks the cells it touched; the entry shows the values before it.
     model->setCellStyle([](const DatasetRow& row, const QString& field) {
         const QStringList changed =

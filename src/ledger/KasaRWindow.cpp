@@ -1,5 +1,6 @@
 #include "ledger/KasaRWindow.h"
 
+#include "data/MovementColumns.h"
 #include "data/ProgramVersion.h"
 #include "data/Dialogs.h"
 #include "data/DisplayFormat.h"
@@ -194,7 +195,7 @@ QWidget* TkasaRF::buildLeftColumn()
     dateListModel = new DatasetModel(
         ledger_.dateList(), [this](int row) { ledger_.selectDay(row); }, this);
     dateListModel->addColumn(
-        QStringLiteral("islem_tarihi"), QStringLiteral("Kasa Tarihi"),
+        movementColumn::day, QStringLiteral("Kasa Tarihi"),
         [](const QVariant& v) { return formatListDay(v.toDate()); }, Qt::AlignCenter);
     tintAlternateRows(*dateListModel);
     bindTableView(*dateListGrid, *dateListModel);
@@ -260,22 +261,22 @@ QWidget* TkasaRF::buildCentre()
     movementModel = new DatasetModel(
         ledger_.movements(), [this](int row) { ledger_.selectMovement(row); }, this);
     const auto amount = [](const QVariant& v) { return formatAmount(v); };
-    movementModel->addColumn(QStringLiteral("aciklama"), QStringLiteral("Açıklama"));
-    movementModel->addColumn(QStringLiteral("doviz_cinsi"), QStringLiteral("Para B."), {},
+    movementModel->addColumn(movementColumn::description, QStringLiteral("Açıklama"));
+    movementModel->addColumn(movementColumn::currency, QStringLiteral("Para B."), {},
                              Qt::AlignCenter);
-    movementModel->addColumn(QStringLiteral("borc_tutar"), QStringLiteral("Giren Para"), amount,
+    movementModel->addColumn(movementColumn::in, QStringLiteral("Giren Para"), amount,
                              Qt::AlignRight | Qt::AlignVCenter);
-    movementModel->addColumn(QStringLiteral("alacak_tutar"), QStringLiteral("Çıkan Para"), amount,
+    movementModel->addColumn(movementColumn::out, QStringLiteral("Çıkan Para"), amount,
                              Qt::AlignRight | Qt::AlignVCenter);
     movementModel->addColumn(
-        QStringLiteral("doviz_kuru"), QStringLiteral("Kuru"),
+        movementColumn::rate, QStringLiteral("Kuru"),
         [](const QVariant& v) { return formatRate(v); }, Qt::AlignRight | Qt::AlignVCenter);
-    movementModel->addColumn(QStringLiteral("neden"), QStringLiteral("İşlem Türü"));
-    movementModel->addColumn(QStringLiteral("bankaadi"), QStringLiteral("Kaynak Adı"));
+    movementModel->addColumn(movementColumn::type, QStringLiteral("İşlem Türü"));
+    movementModel->addColumn(movementColumn::source, QStringLiteral("Kaynak Adı"));
     // Money out (no money-in value) pale blue with dark blue text; money in orange text.
     movementModel->setCellStyle([](const DatasetRow& row, const QString&) {
         CellStyle style;
-        if (row.value(QStringLiteral("borc_tutar")).isNull()) {
+        if (row.value(movementColumn::in).isNull()) {
             style.background = kMoneyOutBackground;
             style.foreground = kMoneyOutText;
         } else {
@@ -289,7 +290,7 @@ QWidget* TkasaRF::buildCentre()
 
     summaryGrid = makeListGrid(QStringLiteral("DBGrid3"), QStringLiteral("Para Birimi Durumu"), 22);
     summaryModel = new DatasetModel(ledger_.currencySummary(), {}, this);
-    summaryModel->addColumn(QStringLiteral("doviz_cinsi"), QStringLiteral("Para Birimi"));
+    summaryModel->addColumn(movementColumn::currency, QStringLiteral("Para Birimi"));
     summaryModel->addColumn(QStringLiteral("GunBasi"), QStringLiteral("Gün Başı Mevcut"), amount,
                             Qt::AlignRight | Qt::AlignVCenter);
     summaryModel->addColumn(QStringLiteral("BorcToplam"), QStringLiteral("Kasaya Giren"), amount,
@@ -434,12 +435,19 @@ QString TkasaRF::statusPanelText(int panel) const
     return statusPanels_.value(panel) != nullptr ? statusPanels_[panel]->text() : QString();
 }
 
+CurrencySelection TkasaRF::currencySelection() const
+{
+    return currencyBox->currentIndex() < 0
+               ? CurrencySelection()
+               : CurrencySelection::fromBoxText(currencyBox->currentText());
+}
+
 void TkasaRF::setCurrencyEntries(const QStringList& entries)
 {
     currencyBox->clear();
     currencyBox->addItems(entries);
     currencyBox->setCurrentIndex(entries.isEmpty() ? -1 : 0);
-    ledger_.setCurrencySelection(currencyBox->currentText());
+    ledger_.setCurrencySelection(CurrencySelection::fromBoxText(currencyBox->currentText()));
 }
 
 void TkasaRF::openBook(const OpenBookTexts& texts)
@@ -454,8 +462,7 @@ void TkasaRF::openBookData()
     // The currency lists first, so the ledger opens in the currency its box shows.
     guarded([this] { currencies_.ParaBirimiAyarla(); });
     guarded([this] {
-        ledger_.setCurrencySelection(currencyBox->currentIndex() < 0 ? QString()
-                                                                     : currencyBox->currentText());
+        ledger_.setCurrencySelection(currencySelection());
         ledger_.openBook();
     });
     tarihyukle();
@@ -499,8 +506,7 @@ void TkasaRF::showSummary()
 void TkasaRF::refresh()
 {
     guarded([this] {
-        ledger_.setCurrencySelection(currencyBox->currentIndex() < 0 ? QString()
-                                                                     : currencyBox->currentText());
+        ledger_.setCurrencySelection(currencySelection());
         ledger_.yenile();
     });
     stringtebul();
@@ -530,11 +536,8 @@ void TkasaRF::newMovement()
 {
     guarded([this] {
         const bool hasDay = ledger_.hasSelectedDay();
-        const QString currency =
-            currencyBox->currentIndex() >= 0 && currencyBox->currentText() != kAllCurrencies
-                ? currencyBox->currentText()
-                : QString();
-        emit newMovementRequested(hasDay ? ledger_.selectedDay() : ledger_.pickerDate(), currency);
+        emit newMovementRequested(hasDay ? ledger_.selectedDay() : ledger_.pickerDate(),
+                                  currencySelection().code());
     });
 }
 
@@ -553,12 +556,10 @@ void TkasaRF::deleteMovement()
     if (ledger_.currentMovementId() <= 0) {
         return;
     }
-    const auto field = [this](const char* name) {
-        return ledger_.currentMovementValue(QString::fromLatin1(name));
-    };
+    const auto field = [this](QLatin1String name) { return ledger_.currentMovementValue(name); };
     const QString question = deleteMovementQuestion(
-        field("islem_tarihi").toDate(), field("borc_tutar"), field("alacak_tutar"),
-        field("doviz_cinsi").toString(), field("aciklama").toString());
+        field(movementColumn::day).toDate(), field(movementColumn::in), field(movementColumn::out),
+        field(movementColumn::currency).toString(), field(movementColumn::description).toString());
     if (askBeforeReplacing(kApplicationTitle, question) != Dialogs::Answer::Yes) {
         return;
     }
@@ -578,7 +579,8 @@ void TkasaRF::showDocuments()
 void TkasaRF::takeCarryOver()
 {
     guarded([this] {
-        YilSonuDevri(ledger_, [this](const QString& year) { emit workingYearChanged(year); });
+        YilSonuDevri(session_, ledger_,
+                     [this](const QString& year) { emit workingYearChanged(year); });
     });
     guarded([this] { ledger_.refreshAfterCarryOver(); });
     stringtebul();

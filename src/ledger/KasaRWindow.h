@@ -3,6 +3,7 @@
 #include "data/CashBookFiles.h"
 #include "ledger/DayCalendar.h"
 #include "ledger/LedgerPrintChoice.h"
+#include "lists/CurrencySelection.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -76,6 +77,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the currency box has chosen; nothing when it is empty.
+    CurrencySelection currencySelection() const;
     // --- Commands -----------------------------------------------------------------------
     void refresh();          // "BİLGİLERİ GÜNCELLE", a currency chosen (yenileButClick)
     void goToPickedDate();   // "GİT" (JvXPButton1Click)

@@ -1,6 +1,7 @@
 #include "ledger/KasaWindow.h"
 
 #include "data/Dialogs.h"
+#include "data/MovementColumns.h"
 #include "data/Session.h"
 #include "ledger/Ledger.h"
 #include "lists/ReferenceLists.h"
@@ -148,12 +149,12 @@ TkasaF::TkasaF(Session& session, Ledger& ledger) : session_(session), ledger_(le
     sourceBox->installEventFilter(this);
 
     Dataset* table = &ledger_.movementEntry();
-    bindLineEdit(inEdit, table, QStringLiteral("borc_tutar"), FieldKind::Amount);
-    bindLineEdit(outEdit, table, QStringLiteral("alacak_tutar"), FieldKind::Amount);
-    bindLineEdit(rateEdit, table, QStringLiteral("doviz_kuru"), FieldKind::Rate);
-    bindLineEdit(descriptionEdit, table, QStringLiteral("aciklama"));
+    bindLineEdit(inEdit, table, movementColumn::in, FieldKind::Amount);
+    bindLineEdit(outEdit, table, movementColumn::out, FieldKind::Amount);
+    bindLineEdit(rateEdit, table, movementColumn::rate, FieldKind::Rate);
+    bindLineEdit(descriptionEdit, table, movementColumn::description);
     bindComboBox(typeBox, table, QStringLiteral("islemturu"));
-    bindComboBox(sourceBox, table, QStringLiteral("bankaadi"));
+    bindComboBox(sourceBox, table, movementColumn::source);
     typeBox->installEventFilter(new DeleteClearsType(typeBox, table));
 
     // A changed movement left pending is stored with this window's date and currency, which
@@ -180,7 +181,7 @@ TkasaF::TkasaF(Session& session, Ledger& ledger) : session_(session), ledger_(le
 void TkasaF::refreshTypeNames()
 {
     Dataset& types = session_.kasanedenTable;
-    const QString current = ledger_.currentMovementValue(QStringLiteral("neden")).toString();
+    const QString current = ledger_.currentMovementValue(movementColumn::type).toString();
     typeBox->clear();
     for (int row = 0; row < types.recordCount(); ++row) {
         typeBox->addItem(types.valueAt(row, QStringLiteral("kasanedenine")).toString());
@@ -232,8 +233,8 @@ void TkasaF::startEdit(AfterSave afterSave)
             return;
         }
         afterSave_ = afterSave;
-        datePicker->setDate(ledger_.currentMovementValue(QStringLiteral("islem_tarihi")).toDate());
-        setCurrencyText(ledger_.currentMovementValue(QStringLiteral("doviz_cinsi")).toString());
+        datePicker->setDate(ledger_.currentMovementValue(movementColumn::day).toDate());
+        setCurrencyText(ledger_.currentMovementValue(movementColumn::currency).toString());
         ledger_.editCurrentMovement();
         sendEntryValues();
         showWindow();
@@ -310,9 +311,8 @@ void TkasaF::cancelChanges()
     guarded([this] {
         ledger_.cancelPendingMovement();
         if (ledger_.movements().recordCount() > 0) {
-            datePicker->setDate(
-                ledger_.currentMovementValue(QStringLiteral("islem_tarihi")).toDate());
-            setCurrencyText(ledger_.currentMovementValue(QStringLiteral("doviz_cinsi")).toString());
+            datePicker->setDate(ledger_.currentMovementValue(movementColumn::day).toDate());
+            setCurrencyText(ledger_.currentMovementValue(movementColumn::currency).toString());
         }
     });
 }

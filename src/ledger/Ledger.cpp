@@ -3,6 +3,7 @@
 #include "data/Dialogs.h"
 #include "data/Errors.h"
 #include "data/Money.h"
+#include "data/MovementColumns.h"
 #include "data/RowConflict.h"
 #include "data/Session.h"
 #include "data/WriteOutcome.h"
@@ -14,12 +15,6 @@
 namespace tamevo {
 
 namespace {
-
-const QString kDay = QStringLiteral("islem_tarihi");
-const QString kIn = QStringLiteral("borc_tutar");
-const QString kOut = QStringLiteral("alacak_tutar");
-const QString kRate = QStringLiteral("doviz_kuru");
-const QString kCurrency = QStringLiteral("doviz_cinsi");
 
 Money balanceOf(const DatasetRow& row)
 {
@@ -74,6 +69,10 @@ Ledger::Ledger(Session& session)
         }
     });
     connect(&followTimer_, &QTimer::timeout, this, &Ledger::followOtherDesks);
+    // A change of the book's movements committed here, by any command: the windows that show
+    // figures of the book hear of it once, after the commit.
+    connect(&session.kasaConnection, &Connection::changeCommitted, this,
+            [this] { emit movementsChanged(); });
     // The server watched by the book's connection: a line says it is lost and back, and once
     // it is back the book is read again, as after another desk's change.
     connect(&session.kasaConnection, &Connection::serverLost, this,
@@ -89,7 +88,7 @@ Ledger::Ledger(Session& session)
                 followTimer_.start(100);
             });
 
-    kasaRQuery.setDateField(kDay);
+    kasaRQuery.setDateField(movementColumn::day);
     const Statement list = dateListStatement(QStringLiteral("TL"));
     kasaRQuery.setQuery(list.sql, list.values);
 
@@ -97,15 +96,15 @@ Ledger::Ledger(Session& session)
     kasaTable.setAnnouncesChanges(true);
     // Each movement gets its identity where it is typed, so a save whose answer a lost
     // connection took is never stored twice.
-    kasaTable.setRowIdentity(QStringLiteral("kimlik"));
-    kasaTable.setMasterLink(&kasaRQuery, kDay, kDay);
+    kasaTable.setRowIdentity(movementColumn::identity);
+    kasaTable.setMasterLink(&kasaRQuery, movementColumn::day, movementColumn::day);
     // The currency filter of the movement table (kasaTableFilterRecord): applied whenever
     // the table opens or follows another day.
     kasaTable.setRowFilter([this](const DatasetRow& row) {
         const QString code = currencyCondition();
-        return code.isEmpty() || row.value(kCurrency).toString() == code;
+        return code.isEmpty() || row.value(movementColumn::currency).toString() == code;
     });
-    kasaTable.addLookupField(QStringLiteral("islemturu"), QStringLiteral("neden"),
+    kasaTable.addLookupField(QStringLiteral("islemturu"), movementColumn::type,
                              &session.kasanedenTable, QStringLiteral("kasanedenine"),
                              QStringLiteral("kasanedenine"));
     // Every stored movement, by "SAKLA" or by leaving it, passes the same checks and
@@ -128,7 +127,12 @@ Ledger::~Ledger() = default;
 
 QString Ledger::currencyCondition() const
 {
-    return currency_ == kAllCurrencies ? QString() : currency_;
+    return currency_.code();
+}
+
+FirmaRecord Ledger::openBookRecord() const
+{
+    return readFirmaRecord(session_.kasaConnection);
 }
 
 bool Ledger::hasSelectedDay() const
@@ -138,7 +142,7 @@ bool Ledger::hasSelectedDay() const
 
 QDate Ledger::selectedDay() const
 {
-    return hasSelectedDay() ? kasaRQuery.value(kDay).toDate() : kZeroDate;
+    return hasSelectedDay() ? kasaRQuery.value(movementColumn::day).toDate() : kZeroDate;
 }
 
 qint64 Ledger::currentMovementId() const
@@ -146,7 +150,7 @@ qint64 Ledger::currentMovementId() const
     if (!kasaTable.isOpen() || kasaTable.currentIndex() < 0) {
         return 0;
     }
-    return std::max<qint64>(0, kasaTable.value(QStringLiteral("nid")).toLongLong());
+    return std::max<qint64>(0, kasaTable.value(movementColumn::id).toLongLong());
 }
 
 QVariant Ledger::currentMovementValue(const QString& field) const
@@ -188,7 +192,7 @@ void Ledger::addDayToReport(report::ReportData& data)
 
 void Ledger::linkToCurrentMovement(Dataset& documents, const QString& movementField)
 {
-    documents.setMasterLink(&kasaTable, QStringLiteral("nid"), movementField);
+    documents.setMasterLink(&kasaTable, movementColumn::id, movementField);
 }
 
 void Ledger::setPickerDate(const QDate& date)
@@ -243,7 +247,7 @@ void Ledger::GunlukBakiye2()
 void Ledger::ParaBirimiDurum()
 {
     guntoplamtumuQuery.close();
-    if (currency_ == kAllCurrencies) {
+    if (currency_.isAll()) {
         useStatement(guntoplamtumuQuery, currencySummaryStatement(selectedDay()));
     }
     emit summaryChanged();
@@ -363,12 +367,12 @@ void Ledger::goToPickerDate()
     // error, never a day without movements.
     kasaTable.open();
     kasaRQuery.open();
-    if (!kasaRQuery.locate(kDay, day)) {
+    if (!kasaRQuery.locate(movementColumn::day, day)) {
         throw ValidationError(kDateNotFound);
     }
     if (day.year() != session_.CalismaYili) {
         switchToPickerYear();
-        if (!kasaRQuery.locate(kDay, day)) {
+        if (!kasaRQuery.locate(movementColumn::day, day)) {
             return;
         }
     }
@@ -385,7 +389,7 @@ bool Ledger::locateMovement(const QDate& day, qint64 nid)
     }
     kasaTable.open();
     kasaRQuery.open();
-    if (!kasaRQuery.locate(kDay, day)) {
+    if (!kasaRQuery.locate(movementColumn::day, day)) {
         return false;
     }
     KasaBakiye();
@@ -393,7 +397,7 @@ bool Ledger::locateMovement(const QDate& day, qint64 nid)
     ParaBirimiDurum();
     emit figuresChanged();
     emit dayLocated();
-    return kasaTable.locate(QStringLiteral("nid"), nid);
+    return kasaTable.locate(movementColumn::id, nid);
 }
 
 void Ledger::appendMovement()
@@ -404,7 +408,7 @@ void Ledger::appendMovement()
 
 bool Ledger::editCurrentMovement()
 {
-    if (kasaTable.value(QStringLiteral("nid")).toLongLong() <= 0) {
+    if (kasaTable.value(movementColumn::id).toLongLong() <= 0) {
         return false;
     }
     kasaTable.edit();
@@ -490,7 +494,7 @@ void Ledger::bringBack(const JournalEntry& entry)
     writeWithKnownOutcome(
         session_.kasaConnection, [&](QSqlDatabase& db) { applyJournalEntry(db, entry, year); },
         [&](QSqlDatabase& db) { return journalEntryApplied(db, entry); });
-    session_.kasaConnection.announceChange();
+    session_.kasaConnection.noteChange();
     afterStoredWrite([&] {
         showDayOf(entry.day, entry.nid);
         afterMovementsChanged();
@@ -503,8 +507,8 @@ void Ledger::showDayOf(const QDate& day, const QVariant& nid)
     kasaRQuery.close();
     kasaRQuery.open();
     kasaTable.open();
-    if (kasaRQuery.locate(kDay, day)) {
-        kasaTable.locate(QStringLiteral("nid"), nid);
+    if (kasaRQuery.locate(movementColumn::day, day)) {
+        kasaTable.locate(movementColumn::id, nid);
     }
     KasaBakiye2();
     GunlukBakiye2();
@@ -534,7 +538,8 @@ void Ledger::followOtherDesks()
     }
     try {
         showDayOf(followedDay_, followedMovement_ > 0 ? QVariant(followedMovement_) : QVariant());
-        afterMovementsChanged();
+        checkCarryOver();
+        emit movementsChanged();
     } catch (const ConnectionLost&) {
         // The server is gone: the book's connection says so, connects again and has the book
         // read again once it is back.
@@ -551,7 +556,6 @@ void Ledger::followOtherDesks()
 void Ledger::afterMovementsChanged()
 {
     checkCarryOver();
-    emit movementsChanged();
 }
 
 void Ledger::checkCarryOver()
@@ -603,39 +607,39 @@ void Ledger::completeMovement()
         throw ValidationError(entry.refusal);
     }
     if (!entry.day.isValid() || entry.day.year() != session_.CalismaYili) {
-        entry.day = kasaTable.value(kDay).toDate();
+        entry.day = kasaTable.value(movementColumn::day).toDate();
     }
     if (entry.currency.isEmpty()) {
-        entry.currency = kasaTable.value(kCurrency).toString();
+        entry.currency = kasaTable.value(movementColumn::currency).toString();
     }
     // Amounts are compared in kuruş and rates in their four decimals, never as binary values.
-    const Money in = Money::fromStored(kasaTable.value(kIn));
-    const Money out = Money::fromStored(kasaTable.value(kOut));
+    const Money in = Money::fromStored(kasaTable.value(movementColumn::in));
+    const Money out = Money::fromStored(kasaTable.value(movementColumn::out));
     if (in.isZero() && out.isZero()) {
         throw ValidationError(kNeedAmount);
     }
-    kasaTable.setValue(kDay, entry.day);
+    kasaTable.setValue(movementColumn::day, entry.day);
     if (!entry.currency.isEmpty()) {
-        kasaTable.setValue(kCurrency, entry.currency);
+        kasaTable.setValue(movementColumn::currency, entry.currency);
     }
     constexpr int kRateDecimals = 4;
     const auto rateUnits = [this] {
-        return roundedUnits(amountOf(kasaTable.value(kRate)), kRateDecimals);
+        return roundedUnits(amountOf(kasaTable.value(movementColumn::rate)), kRateDecimals);
     };
     if (rateUnits() == 0) {
-        kasaTable.setValue(kRate, 1.0);
+        kasaTable.setValue(movementColumn::rate, 1.0);
     }
     if (entry.currency == QLatin1String("TL") && rateUnits() != 10000) {
-        kasaTable.setValue(kRate, 1.0);
+        kasaTable.setValue(movementColumn::rate, 1.0);
     }
     checkMovementAmounts(in, out);
     // The local-currency amounts are rounded half away from zero to the kuruş.
-    const double finalRate = amountOf(kasaTable.value(kRate));
+    const double finalRate = amountOf(kasaTable.value(movementColumn::rate));
     if (in > Money()) {
-        kasaTable.setValue(QStringLiteral("doviz_borc"), in.times(finalRate).stored());
+        kasaTable.setValue(movementColumn::currencyIn, in.times(finalRate).stored());
     }
     if (out > Money()) {
-        kasaTable.setValue(QStringLiteral("doviz_alacak"), out.times(finalRate).stored());
+        kasaTable.setValue(movementColumn::currencyOut, out.times(finalRate).stored());
     }
 }
 
@@ -655,10 +659,10 @@ Ledger::SaveResult Ledger::saveMovement(const EntryValues& entry)
         }
         // The movement is made again in the other year's database; the row being added or
         // changed here is not stored, so a changed movement stays as it was in this year.
-        const QVariant in = kasaTable.value(kIn);
-        const QVariant out = kasaTable.value(kOut);
-        const QVariant rate = kasaTable.value(kRate);
-        const QVariant description = kasaTable.value(QStringLiteral("aciklama"));
+        const QVariant in = kasaTable.value(movementColumn::in);
+        const QVariant out = kasaTable.value(movementColumn::out);
+        const QVariant rate = kasaTable.value(movementColumn::rate);
+        const QVariant description = kasaTable.value(movementColumn::description);
         const QDate previousPicker = pickerDate_;
         setPickerDate(entry.day);
         try {
@@ -668,10 +672,10 @@ Ledger::SaveResult Ledger::saveMovement(const EntryValues& entry)
             throw;
         }
         appendMovement();
-        kasaTable.setValue(kIn, in);
-        kasaTable.setValue(kOut, out);
-        kasaTable.setValue(kRate, rate);
-        kasaTable.setValue(QStringLiteral("aciklama"), description);
+        kasaTable.setValue(movementColumn::in, in);
+        kasaTable.setValue(movementColumn::out, out);
+        kasaTable.setValue(movementColumn::rate, rate);
+        kasaTable.setValue(movementColumn::description, description);
     }
 
     // The checks and completions run in the post, with the window's date and currency.
@@ -685,26 +689,26 @@ Ledger::SaveResult Ledger::saveMovement(const EntryValues& entry)
         afterMovementsChanged();
         throw;
     }
-    const QVariant stored = kasaTable.value(QStringLiteral("nid"));
+    const QVariant stored = kasaTable.value(movementColumn::id);
 
     afterStoredWrite([&] {
         if (entry.day == selectedDay()) {
             rerunDayTotals();
         } else {
-            bool found = kasaRQuery.locate(kDay, entry.day);
+            bool found = kasaRQuery.locate(movementColumn::day, entry.day);
             if (!found) {
                 // A day that had no movements: the list is read again with the same statement.
                 kasaRQuery.close();
                 kasaTable.close();
                 kasaRQuery.open();
                 kasaTable.open();
-                found = kasaRQuery.locate(kDay, entry.day);
+                found = kasaRQuery.locate(movementColumn::day, entry.day);
             }
             if (found) {
                 KasaBakiye();
                 GunlukBakiye();
                 // The movement window stays on the movement it stored.
-                kasaTable.locate(QStringLiteral("nid"), stored);
+                kasaTable.locate(movementColumn::id, stored);
             }
             emit figuresChanged();
         }

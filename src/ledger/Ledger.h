@@ -5,6 +5,7 @@
 #include "data/Money.h"
 #include "ledger/CarryOverCheck.h"
 #include "ledger/LedgerTexts.h"
+#include "lists/CurrencySelection.h"
 
 #include <QDate>
 #include <QObject>
@@ -55,8 +56,6 @@ public:
     explicit Ledger(Session& session);
     ~Ledger() override;
 
-    Session& session() { return session_; }
-
     // --- What the windows show ----------------------------------------------------------
     // The date list (kasaRQuery): islem_tarihi of every day with a movement, newest first.
     const Dataset& dateList() const { return kasaRQuery; }
@@ -73,6 +72,9 @@ public:
     // movement's fields (amounts, rate, description, type, source). It is stored only by
     // saveMovement or by leaving it, through the ledger's checks.
     Dataset& movementEntry() { return kasaTable; }
+
+    // The open book's firma record, as its year's database holds it. Throws Error.
+    FirmaRecord openBookRecord() const;
 
     // Whether the date list stands on a day, and that day (the zero date when it does not).
     bool hasSelectedDay() const;
@@ -100,21 +102,13 @@ public:
     void linkToCurrentMovement(Dataset& documents, const QString& movementField);
 
     // --- Selection ----------------------------------------------------------------------
-    // The text of the currency box: a code, "Hepsi", or empty when nothing is selected.
-    void setCurrencySelection(const QString& text) { currency_ = text; }
+    // The currency box's choice: a code, every currency ("Hepsi"), or nothing.
+    void setCurrencySelection(const CurrencySelection& selection) { currency_ = selection; }
     // The code compared with doviz_cinsi, or empty without a currency condition.
     QString currencyCondition() const;
     // The ledger's date picker (vadesiDate): the year switches take their year from it.
     QDate pickerDate() const { return pickerDate_; }
     void setPickerDate(const QDate& date);
-
-    // --- Day figures --------------------------------------------------------------------
-    // Day start and day totals for the selected day; the plain forms do nothing when the
-    // day is the one they last ran for.
-    void KasaBakiye();
-    void KasaBakiye2();
-    void GunlukBakiye();
-    void GunlukBakiye2();
 
     // --- Commands -----------------------------------------------------------------------
     // Opening a cash book: the date list, the day figures, the movements, the summary; the
@@ -212,7 +206,9 @@ signals:
     void pickerDateChanged(const QDate& date);
     // Another window moved the date list to a day (the calendar and the summary follow).
     void dayLocated();
-    // A movement was stored, deleted or brought back through the ledger.
+    // The open year's movements changed: a change committed here, by any command (a movement
+    // stored, deleted or brought back, carry-over rows written into the year), once after its
+    // commit; another desk's change followed; the year read again after a restore.
     void movementsChanged();
     // The figures of another desk's change are shown (followOtherDesks).
     void followedOtherDesks();
@@ -226,6 +222,12 @@ signals:
     void carryOverMismatchFound(const tamevo::CarryOverState& state);
 
 private:
+    // Day start and day totals for the selected day; the plain forms do nothing when the
+    // day is the one they last ran for.
+    void KasaBakiye();
+    void KasaBakiye2();
+    void GunlukBakiye();
+    void GunlukBakiye2();
     // The per-currency summary for the selected day: built under "Hepsi", closed otherwise;
     // run after every command that moves the day or changes its movements.
     void ParaBirimiDurum();
@@ -238,7 +240,8 @@ private:
     // The date list read again and moved to `day`, the movements to `nid` when it is there,
     // the figures and the summary following.
     void showDayOf(const QDate& day, const QVariant& nid);
-    // After a change of the movements: the carry-over check and movementsChanged.
+    // After a change of the movements made here: the carry-over check (movementsChanged came
+    // with the commit).
     void afterMovementsChanged();
     // Another desk changed the open book's movements: the date list, the day's movements,
     // the figures and the summary are read again, on the day and the movement shown. Waits
@@ -262,7 +265,7 @@ private:
     Dataset guniciQuery;
     Dataset guntoplamtumuQuery;
 
-    QString currency_;
+    CurrencySelection currency_;
     QDate pickerDate_;
     // The days the day start and day totals last ran for; invalid until they first run.
     QDate dayStartRanFor_;

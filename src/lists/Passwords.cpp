@@ -6,7 +6,7 @@ namespace tamevo {
 
 void openPasswordTables(Session& session)
 {
-    session.ADOConnection1.open();
+    session.generalConnection.open();
     session.sifreTable.open();
     session.masterTable.open();
 }

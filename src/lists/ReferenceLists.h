@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/CurrencySelection.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,8 +26,6 @@ inline const QString kCurrencyCodeTooLong = QStringLiteral(
 constexpr int kTransactionTypeMaxLength = 30;
 constexpr int kCurrencyCodeMaxLength = 5;
 
-// The pseudo-currency of the selection lists: all currencies, never stored.
-inline const QString kAllCurrencies = QStringLiteral("Hepsi");
 // The codes the currency boxes offer before a cash book's currency list is read.
 inline const QStringList kBuiltInCurrencies{QStringLiteral("TL"), QStringLiteral("USD"),
                                             QStringLiteral("EURO")};

@@ -3,6 +3,7 @@
 #include "data/Money.h"
 
 #include "data/Errors.h"
+#include "data/MovementColumns.h"
 #include "data/TurkishCollation.h"
 
 namespace tamevo {
@@ -17,8 +18,8 @@ namespace {
 // chooses by its statistics.
 Statement sideCondition(AnalysisSide side, const AnalysisPeriod& period, SqlEngine engine)
 {
-    const QString day = engine == SqlEngine::PostgreSQL ? QStringLiteral("islem_tarihi")
-                                                        : QStringLiteral("+islem_tarihi");
+    const QString day =
+        engine == SqlEngine::PostgreSQL ? movementColumn::day : QStringLiteral("+islem_tarihi");
     Statement condition{
         QStringLiteral(" WHERE %1 > 0 AND %2 >= ? AND %2 <= ?").arg(amountField(side), day),
         {period.first, period.last}};
@@ -42,7 +43,7 @@ Statement groupTotals(AnalysisSide side, const AnalysisPeriod& period, const QSt
                 condition.sql + extraCondition +
                 QStringLiteral(" GROUP BY doviz_cinsi, %1 ORDER BY %2 NULLS FIRST, %3 NULLS FIRST")
                     .arg(groupField, inTurkishOrder(groupField),
-                         inTurkishOrder(QStringLiteral("doviz_cinsi"))),
+                         inTurkishOrder(movementColumn::currency)),
             condition.values};
 }
 
@@ -50,8 +51,7 @@ Statement groupTotals(AnalysisSide side, const AnalysisPeriod& period, const QSt
 
 QString amountField(AnalysisSide side)
 {
-    return side == AnalysisSide::Collections ? QStringLiteral("borc_tutar")
-                                             : QStringLiteral("alacak_tutar");
+    return side == AnalysisSide::Collections ? movementColumn::in : movementColumn::out;
 }
 
 QString sumField(AnalysisSide side)
@@ -62,12 +62,12 @@ QString sumField(AnalysisSide side)
 
 Statement typeTotalsStatement(AnalysisSide side, const AnalysisPeriod& period, SqlEngine engine)
 {
-    return groupTotals(side, period, QStringLiteral("neden"), {}, engine);
+    return groupTotals(side, period, movementColumn::type, {}, engine);
 }
 
 Statement sourceTotalsStatement(AnalysisSide side, const AnalysisPeriod& period, SqlEngine engine)
 {
-    return groupTotals(side, period, QStringLiteral("bankaadi"),
+    return groupTotals(side, period, movementColumn::source,
                        QStringLiteral(" AND bankaadi IS NOT NULL"), engine);
 }
 
@@ -75,7 +75,7 @@ Statement detailStatement(AnalysisSide side, const AnalysisPeriod& period,
                           const QString& groupField, const std::optional<QVariant>& groupValue,
                           SqlEngine engine)
 {
-    if (groupField != QLatin1String("neden") && groupField != QLatin1String("bankaadi")) {
+    if (groupField != movementColumn::type && groupField != movementColumn::source) {
         throw Error(QStringLiteral("%1 alanına göre ayrıntı listelenemez.").arg(groupField));
     }
     Statement statement = sideCondition(side, period, engine);

@@ -2,6 +2,7 @@
 
 #include "data/Dialogs.h"
 #include "data/DisplayFormat.h"
+#include "data/MovementColumns.h"
 #include "ledger/LedgerTexts.h"
 #include "reportengine/ReportPreviewPort.h"
 #include "widgets/DatasetModel.h"
@@ -16,13 +17,6 @@
 #include <QVBoxLayout>
 
 namespace tamevo {
-
-namespace {
-
-const QString kNid = QStringLiteral("nid");
-const QString kDay = QStringLiteral("islem_tarihi");
-
-}  // namespace
 
 TdetayF::TdetayF(IncomeExpenseAnalysis& analysis, AnalysisSide side)
     : analysis_(analysis), side_(side), movements_(analysis.detailQuery(side))
@@ -41,15 +35,15 @@ TdetayF::TdetayF(IncomeExpenseAnalysis& analysis, AnalysisSide side)
         collections ? QStringLiteral("Tahsilat Detay") : QStringLiteral("Ödeme Detay"), 20);
     auto* model = new DatasetModel(movements_, this);
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    model->addColumn(kDay, QStringLiteral("Tarih"));
-    model->addColumn(QStringLiteral("aciklama"), QStringLiteral("Açıklama"));
+    model->addColumn(movementColumn::day, QStringLiteral("Tarih"));
+    model->addColumn(movementColumn::description, QStringLiteral("Açıklama"));
     model->addColumn(
         amountField(side),
         collections ? QStringLiteral("Tahsilat Tutarı") : QStringLiteral("Ödeme Tutarı"),
         [](const QVariant& v) { return formatField(v, QStringLiteral("#,##0.00")); }, right);
-    model->addColumn(QStringLiteral("doviz_cinsi"), QStringLiteral("PB"));
+    model->addColumn(movementColumn::currency, QStringLiteral("PB"));
     model->addColumn(
-        QStringLiteral("doviz_kuru"), QStringLiteral("D.Kuru"),
+        movementColumn::rate, QStringLiteral("D.Kuru"),
         [](const QVariant& v) { return formatField(v, QStringLiteral("#,##0.00000")); }, right);
     tintAlternateRows(*model);
     bindTableView(*movementGrid, *model);
@@ -144,12 +138,12 @@ void TdetayF::showHeading()
 
 QDate TdetayF::currentDay() const
 {
-    return movements_.value(kDay).toDate();
+    return movements_.value(movementColumn::day).toDate();
 }
 
 qint64 TdetayF::currentNid() const
 {
-    return movements_.value(kNid).toLongLong();
+    return movements_.value(movementColumn::id).toLongLong();
 }
 
 void TdetayF::editMovement()
@@ -166,12 +160,10 @@ void TdetayF::deleteMovement()
     if (currentNid() <= 0) {
         return;
     }
-    const auto field = [this](const char* name) {
-        return movements_.value(QString::fromLatin1(name));
-    };
-    const QString question =
-        deleteMovementQuestion(currentDay(), field("borc_tutar"), field("alacak_tutar"),
-                               field("doviz_cinsi").toString(), field("aciklama").toString());
+    const auto field = [this](QLatin1String name) { return movements_.value(name); };
+    const QString question = deleteMovementQuestion(
+        currentDay(), field(movementColumn::in), field(movementColumn::out),
+        field(movementColumn::currency).toString(), field(movementColumn::description).toString());
     if (askBeforeReplacing(kApplicationTitle, question) == Dialogs::Answer::Yes) {
         emit deleteRequested(currentDay(), currentNid());
     }

@@ -4,6 +4,7 @@
 
 #include "data/CashBookFiles.h"
 #include "data/Dataset.h"
+#include "data/MovementColumns.h"
 #include "reports/XlsxSheet.h"
 
 namespace tamevo {
@@ -36,12 +37,12 @@ ExportRows datasetRows(const Dataset& movements)
     struct Fields {
         int day, description, type, currency, in, out;
     };
-    const Fields fields{movements.fieldIndex(QStringLiteral("islem_tarihi")),
-                        movements.fieldIndex(QStringLiteral("aciklama")),
-                        movements.fieldIndex(QStringLiteral("neden")),
-                        movements.fieldIndex(QStringLiteral("doviz_cinsi")),
-                        movements.fieldIndex(QStringLiteral("borc_tutar")),
-                        movements.fieldIndex(QStringLiteral("alacak_tutar"))};
+    const Fields fields{movements.fieldIndex(movementColumn::day),
+                        movements.fieldIndex(movementColumn::description),
+                        movements.fieldIndex(movementColumn::type),
+                        movements.fieldIndex(movementColumn::currency),
+                        movements.fieldIndex(movementColumn::in),
+                        movements.fieldIndex(movementColumn::out)};
     return [&movements, fields, next = 0](ExportRow& row) mutable {
         if (next >= movements.recordCount()) {
             return false;

@@ -4,6 +4,7 @@
 
 #include "data/CashBookFiles.h"
 #include "data/DisplayFormat.h"
+#include "data/MovementColumns.h"
 #include "data/Session.h"
 #include "ledger/Ledger.h"
 #include "reports/ExportLayout.h"
@@ -18,10 +19,6 @@ SqlEngine IncomeExpenseAnalysis::engine() const
 }
 
 namespace {
-
-const QString kType = QStringLiteral("neden");
-const QString kSource = QStringLiteral("bankaadi");
-const QString kDay = QStringLiteral("islem_tarihi");
 
 int indexOf(AnalysisSide side)
 {
@@ -53,9 +50,10 @@ IncomeExpenseAnalysis::IncomeExpenseAnalysis(Session& session)
     for (AnalysisSide side : {AnalysisSide::Collections, AnalysisSide::Payments}) {
         use(typeTotals(side), typeTotalsStatement(side, period_, engine()));
         use(sourceTotals(side), sourceTotalsStatement(side, period_, engine()));
-        use(detailQuery(side), detailStatement(side, period_, kType, std::nullopt, engine()));
-        detailQuery(side).setDateField(kDay);
-        detailQuery(side).setDateField(QStringLiteral("islem_vadesi"));
+        use(detailQuery(side),
+            detailStatement(side, period_, movementColumn::type, std::nullopt, engine()));
+        detailQuery(side).setDateField(movementColumn::day);
+        detailQuery(side).setDateField(movementColumn::dueDay);
     }
 }
 
@@ -170,7 +168,7 @@ void IncomeExpenseAnalysis::typeDetail(AnalysisSide side)
 {
     // Without a current group (the grouping closed by the analysis window's "Kapat", or
     // empty) the list is empty.
-    buildDetail(side, typeTotals(side), kType);
+    buildDetail(side, typeTotals(side), movementColumn::type);
 }
 
 void IncomeExpenseAnalysis::sourceDetail(AnalysisSide side)
@@ -179,7 +177,7 @@ void IncomeExpenseAnalysis::sourceDetail(AnalysisSide side)
     if (!sources.isOpen() || sources.currentIndex() < 0) {
         return;
     }
-    buildDetail(side, sources, kSource);
+    buildDetail(side, sources, movementColumn::source);
 }
 
 void IncomeExpenseAnalysis::buildDetail(AnalysisSide side, const Dataset& grouping,
@@ -193,7 +191,7 @@ void IncomeExpenseAnalysis::buildDetail(AnalysisSide side, const Dataset& groupi
     std::optional<QVariant> groupValue;
     if (hasGroup) {
         groupValue = grouping.value(groupField);
-        period.currency = grouping.value(QStringLiteral("doviz_cinsi")).toString();
+        period.currency = grouping.value(movementColumn::currency).toString();
     }
     Detail& shown = details_[indexOf(side)];
     shown.totalText = QStringLiteral("0.00");
@@ -213,8 +211,9 @@ void IncomeExpenseAnalysis::buildDetail(AnalysisSide side, const Dataset& groupi
     // when a source's movements are listed); empty without movements.
     report::ReportTemplate& design = reportTemplate(detailReport(side));
     reportPeriods_[size_t(detailReport(side))] = period_;
-    design.replaceText(QStringLiteral("Memo1"),
-                       movements.valueAt(movements.recordCount() - 1, kType).toString());
+    design.replaceText(
+        QStringLiteral("Memo1"),
+        movements.valueAt(movements.recordCount() - 1, movementColumn::type).toString());
     design.replaceText(QStringLiteral("Memo11"), shown.reportDateText);
     design.replaceText(QStringLiteral("Memo19"), shown.totalText);
     emit detailChanged(side);

@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/FiguresAge.h"
 #include "data/Money.h"
+#include "data/MovementColumns.h"
 #include "reportengine/PreparedReport.h"
 #include "reportengine/ReportLayout.h"
 #include "reportengine/ReportTemplate.h"
@@ -82,7 +83,7 @@ public:
     // --- Details --------------------------------------------------------------------------
     // What a detail window shows besides its list.
     struct Detail {
-        QString headingField = QStringLiteral("neden");  // the field its heading shows
+        QString headingField = movementColumn::type;  // the field its heading shows
         QString totalText = QStringLiteral("0,00");
         QString reportDateText = QStringLiteral("Rapor Tarihi:");
     };

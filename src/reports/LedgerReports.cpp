@@ -2,6 +2,7 @@
 
 #include "data/CashBookFiles.h"
 #include "data/Errors.h"
+#include "data/MovementColumns.h"
 #include "data/Session.h"
 #include "ledger/BalanceQueries.h"
 #include "ledger/Ledger.h"
@@ -10,8 +11,6 @@ namespace tamevo {
 
 namespace {
 
-const QString kDay = QStringLiteral("islem_tarihi");
-const QString kCurrency = QStringLiteral("doviz_cinsi");
 const QString kIkitarihQuery = QStringLiteral("ikitarihQuery");
 const QString kTarihQuery = QStringLiteral("tarihQuery");
 
@@ -47,8 +46,8 @@ LedgerReports::LedgerReports(Session& session, Ledger& ledger)
       session_(session),
       ledger_(ledger)
 {
-    ikitarihQuery.setDateField(kDay);
-    tarihQuery.setDateField(kDay);
+    ikitarihQuery.setDateField(movementColumn::day);
+    tarihQuery.setDateField(movementColumn::day);
     // Until the two-date window first builds them, the queries hold the window's starting
     // range: the last thirty days in all currencies.
     const TwoDateRange start =
@@ -215,8 +214,8 @@ void LedgerReports::MasterDatasetFirst()
     // The movements of each day and currency, in their order.
     runs_.clear();
     for (int row = 0; row < ikitarihQuery.recordCount(); ++row) {
-        runs_[{ikitarihQuery.valueAt(row, kDay).toDate(),
-               ikitarihQuery.valueAt(row, kCurrency).toString()}]
+        runs_[{ikitarihQuery.valueAt(row, movementColumn::day).toDate(),
+               ikitarihQuery.valueAt(row, movementColumn::currency).toString()}]
             .append(row);
     }
     masterRow_ = 0;
@@ -238,8 +237,8 @@ void LedgerReports::MasterDatasetNext()
 
 void LedgerReports::DetailDatasetFirst()
 {
-    run_ = runs_.value({tarihQuery.valueAt(masterRow_, kDay).toDate(),
-                        tarihQuery.valueAt(masterRow_, kCurrency).toString()});
+    run_ = runs_.value({tarihQuery.valueAt(masterRow_, movementColumn::day).toDate(),
+                        tarihQuery.valueAt(masterRow_, movementColumn::currency).toString()});
     runPosition_ = 0;
     walking_->setRow(kIkitarihQuery, run_.isEmpty() ? -1 : run_.first());
 }

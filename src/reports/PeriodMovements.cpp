@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "data/Dialogs.h"
 #include "data/DisplayFormat.h"
+#include "data/MovementColumns.h"
 
 #include <QLocale>
 #include <QTimer>
@@ -21,7 +22,7 @@ constexpr int kExportPageSize = 1000;
 QVector<PeriodMovement> readMovements(Connection& connection, const Statement& statement)
 {
     Dataset page(connection, QStringLiteral("ikitarihQuery"));
-    page.setDateField(QStringLiteral("islem_tarihi"));
+    page.setDateField(movementColumn::day);
     useStatement(page, statement);
     QVector<PeriodMovement> movements;
     movements.reserve(page.recordCount());
@@ -97,7 +98,7 @@ void PeriodMovementsModel::showRange(const TwoDateRange& range)
     // The days and the first page are read before the list changes, so a failure leaves it
     // as it was.
     Dataset counts(connection_);
-    counts.setDateField(QStringLiteral("islem_tarihi"));
+    counts.setDateField(movementColumn::day);
     useStatement(counts, twoDateDayCountsStatement(range));
     QVector<Day> days;
     days.reserve(counts.recordCount());

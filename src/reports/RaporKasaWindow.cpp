@@ -1,5 +1,6 @@
 #include "reports/RaporKasaWindow.h"
 
+#include "data/MovementColumns.h"
 #include "data/ProgramVersion.h"
 #include "data/Dialogs.h"
 #include "data/DisplayFormat.h"
@@ -166,7 +167,7 @@ QTableView* TraporKasaF::buildGrid(Dataset& dataset, const char* objectName,
         collections ? QStringLiteral("Tahsilat Tutarı") : QStringLiteral("Ödeme Tutarı"),
         [](const QVariant& v) { return formatField(v, kGroupAmountFormat); },
         Qt::AlignRight | Qt::AlignVCenter);
-    model->addColumn(QStringLiteral("doviz_cinsi"), QStringLiteral("PB"));
+    model->addColumn(movementColumn::currency, QStringLiteral("PB"));
     tintAlternateRows(*model);
     bindTableView(*grid, *model);
     // The group's name takes the room the grid has; the amount and the currency what they
@@ -184,15 +185,15 @@ QTableView* TraporKasaF::buildGrid(Dataset& dataset, const char* objectName,
 
 QWidget* TraporKasaF::buildGrids()
 {
-    const QString source = QStringLiteral("bankaadi");
+    const QString source = movementColumn::source;
     const QString sourceTitle = QStringLiteral("Kaynak Adı");
     collectionTypeGrid = buildGrid(analysis_.typeTotals(AnalysisSide::Collections), "giderGrid",
-                                   QStringLiteral("neden"), QStringLiteral("Tahsilat Türü"), 240,
+                                   movementColumn::type, QStringLiteral("Tahsilat Türü"), 240,
                                    AnalysisSide::Collections);
     collectionSourceGrid = buildGrid(analysis_.sourceTotals(AnalysisSide::Collections), "JvDBGrid1",
                                      source, sourceTitle, 240, AnalysisSide::Collections);
     paymentTypeGrid =
-        buildGrid(analysis_.typeTotals(AnalysisSide::Payments), "hizligir", QStringLiteral("neden"),
+        buildGrid(analysis_.typeTotals(AnalysisSide::Payments), "hizligir", movementColumn::type,
                   QStringLiteral("Ödeme Türü"), 250, AnalysisSide::Payments);
     paymentSourceGrid = buildGrid(analysis_.sourceTotals(AnalysisSide::Payments), "JvDBGrid2",
                                   source, sourceTitle, 250, AnalysisSide::Payments);

@@ -53,7 +53,7 @@ void exportDayToSpreadsheet(Ledger& ledger)
     FirmaRecord firma;
     const bool ready = guarded([&] {
         ledger.settlePendingMovement();
-        firma = readFirmaRecord(ledger.session().kasaConnection);
+        firma = ledger.openBookRecord();
     });
     if (ready) {
         exportAndOpen(dailyExportInput(ledger, firma));

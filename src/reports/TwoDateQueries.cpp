@@ -1,6 +1,7 @@
 #include "reports/TwoDateQueries.h"
 
 #include "data/Money.h"
+#include "data/MovementColumns.h"
 #include "data/TurkishCollation.h"
 #include "lists/ReferenceLists.h"
 
@@ -39,7 +40,7 @@ TwoDateRange startingTwoDateRange(const QDate& today, int workingYear)
 
 QString twoDateCurrency(const QString& boxText)
 {
-    return boxText == kAllCurrencies ? QString() : boxText;
+    return CurrencySelection::fromBoxText(boxText).code();
 }
 
 Statement twoDateMovementsStatement(const TwoDateRange& range)
@@ -112,7 +113,7 @@ Statement twoDateDayTotalsStatement(const TwoDateRange& range)
                                         "FROM nakit_gunluk "),
                          range,
                          QStringLiteral("ORDER BY islem_tarihi, %1 NULLS FIRST")
-                             .arg(inTurkishOrder(QStringLiteral("doviz_cinsi"))));
+                             .arg(inTurkishOrder(movementColumn::currency)));
 }
 
 Statement twoDateTypeTotalsStatement(const TwoDateRange& range, SqlEngine engine)
@@ -121,12 +122,10 @@ Statement twoDateTypeTotalsStatement(const TwoDateRange& range, SqlEngine engine
     return withCondition(
         QStringLiteral("SELECT neden, doviz_cinsi, %1 / 100.0 AS BorcToplam, "
                        "%2 / 100.0 AS AlacakToplam FROM nakit ")
-            .arg(kurusSumSql(QStringLiteral("borc_tutar"), engine),
-                 kurusSumSql(QStringLiteral("alacak_tutar"), engine)),
+            .arg(kurusSumSql(movementColumn::in, engine), kurusSumSql(movementColumn::out, engine)),
         range,
         QStringLiteral("GROUP BY neden, doviz_cinsi ORDER BY %1 NULLS FIRST, %2 NULLS FIRST")
-            .arg(inTurkishOrder(QStringLiteral("neden")),
-                 inTurkishOrder(QStringLiteral("doviz_cinsi"))));
+            .arg(inTurkishOrder(movementColumn::type), inTurkishOrder(movementColumn::currency)));
 }
 
 QString twoDateTitle(const TwoDateRange& range, const QString& words, const QLocale& locale)

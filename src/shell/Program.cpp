@@ -529,7 +529,7 @@ void Program::runExitSequence()
     session_.sifreTable.close();
     session_.masterTable.close();
     session_.kasaConnection.close();
-    session_.ADOConnection1.close();
+    session_.generalConnection.close();
     if (automaticBackup) {
         automaticBackup();
     }

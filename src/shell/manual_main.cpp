@@ -97,7 +97,7 @@ void fill(QWidget* window, const char* edit, const QString& text)
 QHash<QString, QImage> grabWindows()
 {
     Program program;
-    QSqlDatabase general = program.session().ADOConnection1.database();
+    QSqlDatabase general = program.session().generalConnection.database();
     executeScript(general,
                   QStringLiteral("INSERT INTO firma (firma_kodu, firma_unvani_1, firma_adresi_1, "
                                  "adres_semt, adres_sehir, telefon1_no) VALUES ('K01', 'Merkez "
@@ -209,7 +209,6 @@ int main(int argc, char** argv)
         QTemporaryDir folder;
         tamevo::layOutProgramFolder(folder.path(), args.value(3));
         tamevo::setProgramFolder(folder.path());
-        tamevo::enterProgramFolder();
         const QHash<QString, QImage> pictures = tamevo::grabWindows();
         tamevo::writeManualPdf(markdown, pictures, args.at(2));
     } catch (const tamevo::Error& error) {

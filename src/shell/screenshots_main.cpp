@@ -6,6 +6,7 @@
 // of 1366x768. Nobody answers: messages go to the error stream and questions are declined.
 #include "data/Errors.h"
 #include "data/CNumbers.h"
+#include "data/MovementColumns.h"
 #include "data/ProgramFolder.h"
 #include "data/ProgramLayout.h"
 #include "data/Schema.h"
@@ -110,14 +111,14 @@ void enterSampleYear(Ledger& ledger)
         ledger.appendMovement();
         Dataset& movement = ledger.movementEntry();
         if (in > 0) {
-            movement.setValue(QStringLiteral("borc_tutar"), in);
+            movement.setValue(movementColumn::in, in);
         } else {
-            movement.setValue(QStringLiteral("alacak_tutar"), out);
+            movement.setValue(movementColumn::out, out);
         }
-        movement.setValue(QStringLiteral("doviz_kuru"), rate);
-        movement.setValue(QStringLiteral("aciklama"), description);
+        movement.setValue(movementColumn::rate, rate);
+        movement.setValue(movementColumn::description, description);
         movement.setValue(QStringLiteral("islemturu"), type);
-        movement.setValue(QStringLiteral("bankaadi"), QStringLiteral("Nakit"));
+        movement.setValue(movementColumn::source, QStringLiteral("Nakit"));
         ledger.saveMovement({day, currency});
     };
     int n = 0;
@@ -141,7 +142,7 @@ void enterSampleYear(Ledger& ledger)
 void takePictures(const QString& folder)
 {
     Program program;
-    QSqlDatabase general = program.session().ADOConnection1.database();
+    QSqlDatabase general = program.session().generalConnection.database();
     executeScript(general,
                   QStringLiteral("INSERT INTO firma (firma_kodu, firma_unvani_1, adres_sehir) "
                                  "VALUES ('K01', 'Merkez Mağaza', 'Konya');"));
@@ -174,9 +175,10 @@ void takePictures(const QString& folder)
     Ledger& ledger = program.ledger();
     ledger.selectMovement(0);
     const QDate day = ledger.selectedDay();
-    const QString currency = ledger.currentMovementValue(QStringLiteral("doviz_cinsi")).toString();
+    const QString currency = ledger.currentMovementValue(movementColumn::currency).toString();
     ledger.editCurrentMovement();
-    ledger.movementEntry().setValue(QStringLiteral("aciklama"), QStringLiteral("Düzeltilen ödeme"));
+    ledger.movementEntry().setValue(movementColumn::description,
+                                    QStringLiteral("Düzeltilen ödeme"));
     ledger.saveMovement({day, currency});
     ledger.selectMovement(1);
     ledger.deleteCurrentMovement();
@@ -235,7 +237,6 @@ int main(int argc, char** argv)
         const QString folder = scratch.filePath(QStringLiteral("program"));
         tamevo::layOutProgramFolder(folder, args.value(2));
         tamevo::setProgramFolder(folder);
-        tamevo::enterProgramFolder();
         tamevo::takePictures(out);
     } catch (const tamevo::Error& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.text()));

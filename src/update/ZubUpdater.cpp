@@ -168,7 +168,7 @@ bool TZubUpdater::RunUpdate()
         ReportError(Code::suecFileCopyError, QFileInfo(script).fileName());
         return abandon();
     }
-    if (!startHidden || !startHidden(script, QDir::currentPath())) {
+    if (!startHidden || !startHidden(script, programFolder.absolutePath())) {
         QFile::remove(script);
         return abandon();
     }

@@ -521,7 +521,7 @@ TEST_F(BackupsTest, ASingleRestoreAsksKeepsWhatItReplacesAndSaysWhatItDid)
     EXPECT_TRUE(backups.TekKasaGeriYukle());
     EXPECT_EQ(readAll(path(QStringLiteral("Data/K012021.mdb"))), backedUp);
     EXPECT_EQ(readAll(path(QStringLiteral("Data/K022021.mdb"))), otherBook);
-    EXPECT_TRUE(session.ADOConnection1.isOpen());
+    EXPECT_TRUE(session.generalConnection.isOpen());
     EXPECT_FALSE(session.kasaConnection.isOpen());  // no book was entered
 
     // What it replaced is kept as a single backup, with the work typed after the backup.
@@ -711,7 +711,7 @@ TEST_F(BackupsTest, ARestoreOfAllGivesBackBothFoldersWithTheConnectionsOpenedAga
         EXPECT_EQ(readAll(path(files[i])), backedUp[i]) << files[i].toStdString();
     }
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Data/K022021.mdb"))));
-    EXPECT_TRUE(session.ADOConnection1.isOpen());
+    EXPECT_TRUE(session.generalConnection.isOpen());
     EXPECT_FALSE(session.kasaConnection.isOpen());  // no book was entered
     ASSERT_TRUE(session.FirmaTakip.isOpen());
     // The registry as it was backed up, read through the connection opened again.
@@ -792,7 +792,7 @@ TEST_F(BackupsTest, ARestoreOfAllAnsweredNoTouchesNothing)
     EXPECT_EQ(session.FirmaTakip.state(), DatasetState::Edit);
     EXPECT_EQ(session.FirmaTakip.value(QStringLiteral("firma_unvani_1")),
               QVariant(QStringLiteral("Yazılıyor")));
-    EXPECT_TRUE(session.ADOConnection1.isOpen());
+    EXPECT_TRUE(session.generalConnection.isOpen());
     EXPECT_FALSE(session.kasaConnection.isOpen());  // no book was entered
     EXPECT_EQ(readAll(path(QStringLiteral("AnaData/Genel.mdb"))), genel);
 }
@@ -816,7 +816,7 @@ TEST_F(BackupsTest, TheRestoreOfAllStartsInTheRememberedFolder)
         dialogs().choosePath({});
         EXPECT_FALSE(backups.TumFirmalarGeriYukle());
         EXPECT_EQ(shown(1).text, c.start);
-        EXPECT_TRUE(session.ADOConnection1.isOpen());
+        EXPECT_TRUE(session.generalConnection.isOpen());
     }
 }
 
@@ -839,7 +839,7 @@ TEST_F(BackupsTest, ARestoreOfAllWithoutItsCompanionSaysTheGeneralDatabasesStaye
     EXPECT_EQ(dialogs().messages(),
               QStringList{archive + QStringLiteral("Gen dosyası bulunamadığından\n\rgenel "
                                                    "bilgiler geri yüklenmedi.")});
-    EXPECT_TRUE(session.ADOConnection1.isOpen());
+    EXPECT_TRUE(session.generalConnection.isOpen());
     EXPECT_TRUE(session.FirmaTakip.isOpen());
 }
 
@@ -866,7 +866,7 @@ TEST_F(BackupsTest, ARestoreOfAllFromADamagedPairChangesNoDatabase)
         EXPECT_EQ(readAll(path(QStringLiteral("AnaData/Genel.mdb"))), genel);
         EXPECT_EQ(folderEntries(path(QStringLiteral("Data"))),
                   QStringList{QStringLiteral("K012021.mdb")});
-        EXPECT_TRUE(session.ADOConnection1.isOpen());
+        EXPECT_TRUE(session.generalConnection.isOpen());
         EXPECT_TRUE(session.kasaConnection.isOpen());
         EXPECT_TRUE(session.FirmaTakip.isOpen());
         writeAll(damaged, whole);
@@ -1054,7 +1054,7 @@ TEST_F(BackupsTest, ARestoreOfAllThatFailsHalfWayPutsBackWhatItReplaced)
     }
     EXPECT_EQ(folderEntries(path(QStringLiteral("Data"))), dataEntries);
     EXPECT_EQ(folderEntries(path(QStringLiteral("AnaData"))), generalEntries);
-    EXPECT_TRUE(session.ADOConnection1.isOpen());
+    EXPECT_TRUE(session.generalConnection.isOpen());
     EXPECT_TRUE(session.FirmaTakip.isOpen());
     EXPECT_EQ(session.FirmaTakip.recordCount(), 1);
 }

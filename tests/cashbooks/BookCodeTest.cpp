@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         session.kasaConnection.close();
-        session.ADOConnection1.close();
+        session.generalConnection.close();
         ProgramFolderTest::TearDown();
         server.reset();
     }
@@ -150,7 +150,7 @@ TEST_F(BookCodeTest, ACodeThatWouldNameAPathIsRefusedAtOpeningAndNothingIsMade)
     const QStringList before = QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QStringList schemasBefore;
     if (onServer()) {
-        QSqlDatabase db = session.ADOConnection1.database();
+        QSqlDatabase db = session.generalConnection.database();
         QSqlQuery schemas(db);
         schemas.exec(QStringLiteral("SELECT nspname FROM pg_namespace ORDER BY nspname"));
         while (schemas.next()) {
@@ -180,7 +180,7 @@ TEST_F(BookCodeTest, ACodeThatWouldNameAPathIsRefusedAtOpeningAndNothingIsMade)
     EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Data/../../esc2021.mdb"))));
     if (onServer()) {
-        QSqlDatabase db = session.ADOConnection1.database();
+        QSqlDatabase db = session.generalConnection.database();
         QSqlQuery schemas(db);
         schemas.exec(QStringLiteral("SELECT nspname FROM pg_namespace ORDER BY nspname"));
         QStringList after;

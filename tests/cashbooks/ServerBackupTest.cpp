@@ -57,7 +57,7 @@ protected:
         desk->openStartupConnections();
         // The books K01 (two years) and K02 on the server, with their registry records, and
         // a kind of transaction added there.
-        QSqlDatabase db = desk->ADOConnection1.database();
+        QSqlDatabase db = desk->generalConnection.database();
         for (const auto& [code, year] :
              {std::pair{QStringLiteral("K01"), 2021}, std::pair{QStringLiteral("K01"), 2022},
               std::pair{QStringLiteral("K02"), 2022}}) {
@@ -80,7 +80,7 @@ protected:
         for (std::optional<Session>* session : {&desk, &local}) {
             if (*session) {
                 (*session)->kasaConnection.close();
-                (*session)->ADOConnection1.close();
+                (*session)->generalConnection.close();
                 session->reset();
             }
         }
@@ -223,7 +223,7 @@ TEST_F(ServerBackupTest, OneBooksBackupTakesItsYearsAndADesksArchiveLoadsBackInt
     EXPECT_TRUE(Backups(*desk).TekKasaGeriYukle());
     EXPECT_TRUE(waitUntil([&] { return heard == 1; }));
     otherDesk.kasaConnection.close();
-    otherDesk.ADOConnection1.close();
+    otherDesk.generalConnection.close();
     EXPECT_EQ(exactRows(year, comparedQueries().first()), before);
     EXPECT_EQ(exactRows(year, QStringLiteral("SELECT islem, nid FROM nakit_gecmis ORDER BY gid")),
               (QStringList{QStringLiteral("DEĞİŞTİ|1"), QStringLiteral("SİLİNDİ|6")}));

@@ -81,8 +81,8 @@ TEST_F(SunucuWindowTest, SettingsThatReachTheServerAreSavedAndTheNextStartUsesTh
     Session next;
     next.openStartupConnections();
     EXPECT_TRUE(next.onServer());
-    EXPECT_TRUE(next.ADOConnection1.isOpen());
-    next.ADOConnection1.close();
+    EXPECT_TRUE(next.generalConnection.isOpen());
+    next.generalConnection.close();
 }
 
 TEST_F(SunucuWindowTest, RefusedSettingsAndAnUnreachableServerSaveNothingUnlessTheUserSaysSo)

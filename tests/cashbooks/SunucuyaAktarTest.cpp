@@ -93,7 +93,7 @@ protected:
 
     bool onServer(const QString& schema)
     {
-        QSqlDatabase db = session().ADOConnection1.database();
+        QSqlDatabase db = session().generalConnection.database();
         return serverSchemaExists(db, schema);
     }
 

@@ -43,7 +43,7 @@ class ConnectionTest : public ProgramFolderTest {};
 
 TEST_F(ConnectionTest, OpensARelativeBackslashPathInJournalModeDelete)
 {
-    Connection c(QStringLiteral("ADOConnection1"));
+    Connection c(QStringLiteral("generalConnection"));
     c.setConnectionString(BaglantiMetni(QStringLiteral("AnaData\\Genel.mdb")));
     c.open();
     ASSERT_TRUE(c.isOpen());

@@ -280,6 +280,56 @@ TEST(Transaction, WritesOfSeveralStatementsLastTogetherOrNotAtAll)
     QSqlDatabase::removeDatabase(connection);
 }
 
+// What a write notes for after its commit runs once, after the outermost transaction
+// commits; a rollback drops it, and a savepoint undone drops what was noted inside it alone.
+TEST(Transaction, WhatIsNotedForTheCommitRunsOnceAfterTheOutermostCommit)
+{
+    QTemporaryDir dir;
+    const QString connection = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(dir.filePath(QStringLiteral("t.mdb")));
+        ASSERT_TRUE(db.open());
+        QStringList ran;
+        const auto note = [&](const char* key) {
+            const QString name = QString::fromLatin1(key);
+            whenCommitted(db, name, [&ran, name] { ran << name; });
+        };
+
+        note("outside");  // no transaction: at once
+        EXPECT_EQ(ran, QStringList{QStringLiteral("outside")});
+        ran.clear();
+        {
+            Transaction outer(db);
+            note("outer");
+            note("outer");
+            {
+                Transaction part(db);
+                note("kept");
+                part.commit();
+            }
+            try {
+                Transaction part(db);
+                note("undone");
+                note("outer");
+                throw Error(QStringLiteral("disk dolu"));
+            } catch (const Error&) {
+            }
+            EXPECT_TRUE(ran.isEmpty());
+            outer.commit();
+        }
+        EXPECT_EQ(ran, (QStringList{QStringLiteral("outer"), QStringLiteral("kept")}));
+        ran.clear();
+        {
+            Transaction rolledBack(db);
+            note("rolled back");
+        }
+        EXPECT_TRUE(ran.isEmpty());
+        EXPECT_FALSE(transactionIsOpen(db));
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
 TEST(ProgramLayout, AnUpdateBringsTheProgramAndDeliveredFilesButNeverTheUsersData)
 {
     QTemporaryDir dir;

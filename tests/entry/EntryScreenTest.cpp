@@ -170,7 +170,7 @@ TEST_F(EntryScreenTest, PasswordsAreComparedExactlyAndTheFourthWrongOneEndsThePr
     EXPECT_TRUE(program->ended());
     EXPECT_TRUE(dialogs().questions().isEmpty());  // no exit question
     EXPECT_EQ(backups, 1);  // the exit sequence still checks the automatic backup
-    EXPECT_FALSE(program->session().ADOConnection1.isOpen());
+    EXPECT_FALSE(program->session().generalConnection.isOpen());
 }
 
 TEST_F(EntryScreenTest, TheRightPasswordOrAnEmptyTableLetsTheUserIn)

@@ -49,7 +49,7 @@ TEST_F(LedgerTest, AllCurrenciesAddRawAmountsAndTheSummarySeparatesThem)
     addMovement(jan3, QStringLiteral("EURO"), 5, std::nullopt);  // moved only on another day
     addMovement(jan5, QStringLiteral("TL"), 100, std::nullopt);
     addMovement(jan5, QStringLiteral("USD"), 10, std::nullopt);
-    ledger->setCurrencySelection(kAllCurrencies);
+    ledger->setCurrencySelection(CurrencySelection::all());
     ledger->openBook();
     ledger->yenile();
     EXPECT_EQ(ledger->selectedDay(), jan5);
@@ -77,7 +77,7 @@ TEST_F(LedgerTest, AllCurrenciesAddRawAmountsAndTheSummarySeparatesThem)
 TEST_F(LedgerTest, ACurrencyWithoutMovementsGivesAnEmptyListAndZeroFigures)
 {
     addMovement(jan5, QStringLiteral("TL"), 100, std::nullopt);
-    ledger->setCurrencySelection(QStringLiteral("USD"));
+    ledger->setCurrencySelection(CurrencySelection::of(QStringLiteral("USD")));
     ledger->openBook();
     ledger->yenile();
     EXPECT_TRUE(ledger->dateList().isEmpty());
@@ -107,14 +107,14 @@ TEST_F(LedgerTest, NegativeAmountsCountInEveryDayStartAlike)
     addMovement(jan4, QStringLiteral("TL"), -20, std::nullopt);
     addMovement(jan4, QStringLiteral("TL"), std::nullopt, -5);
     addMovement(jan5, QStringLiteral("TL"), 1, std::nullopt);
-    ledger->setCurrencySelection(kAllCurrencies);
+    ledger->setCurrencySelection(CurrencySelection::all());
     ledger->openBook();
     ledger->yenile();
     EXPECT_EQ(ledger->dayFigures().dayStart, lira(85));
     ASSERT_TRUE(ledger->currencySummary().isOpen());
     EXPECT_EQ(figure(ledger->currencySummary(), 0, "GunBasi"), lira(85));
     EXPECT_EQ(figure(ledger->currencySummary(), 0, "bakiye"), lira(86));
-    ledger->setCurrencySelection(QStringLiteral("TL"));
+    ledger->setCurrencySelection(CurrencySelection::of(QStringLiteral("TL")));
     ledger->yenile();
     EXPECT_EQ(ledger->dayFigures().dayStart, lira(85));
     EXPECT_EQ(ledger->dayFigures().dayEnd(), lira(86));
@@ -227,7 +227,7 @@ TEST_F(LedgerTest, LocatingAMovementMovesTheLedgerToItsDayAndRow)
     addMovement(jan5, QStringLiteral("TL"), 20, std::nullopt);   // nid 2
     addMovement(jan5, QStringLiteral("TL"), 30, std::nullopt);   // nid 3
     addMovement(jan5, QStringLiteral("USD"), 40, std::nullopt);  // nid 4
-    ledger->setCurrencySelection(QStringLiteral("TL"));
+    ledger->setCurrencySelection(CurrencySelection::of(QStringLiteral("TL")));
     ledger->openBook();
     ASSERT_EQ(ledger->selectedDay(), jan5);
 

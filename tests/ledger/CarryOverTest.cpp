@@ -23,7 +23,7 @@ protected:
             dialogs().answer(a);
         }
         ledger->openBook();
-        YilSonuDevri(*ledger, [this](const QString& y) { yearText = y; });
+        YilSonuDevri(session, *ledger, [this](const QString& y) { yearText = y; });
     }
 
     // The carry-over rows of a year's file: currency, in, out, day, due day, description.
@@ -128,7 +128,7 @@ TEST_F(CarryOverTest, AMissingTemplateWritesNothingAnywhere)
     dialogs().answer(Dialogs::Answer::Yes);
     ledger->openBook();
     try {
-        YilSonuDevri(*ledger, [this](const QString& y) { yearText = y; });
+        YilSonuDevri(session, *ledger, [this](const QString& y) { yearText = y; });
         FAIL() << "no message";
     } catch (const ValidationError& e) {
         EXPECT_EQ(e.text(), QStringLiteral("Kasa oluşturulması için gerekli dosya bulunamadı!"));
@@ -154,7 +154,7 @@ TEST_F(CarryOverTest, AFailureInTheMiddleLeavesTheNextYearAsItWas)
     dialogs().answer(Dialogs::Answer::Yes);
     dialogs().answer(Dialogs::Answer::Yes);
     ledger->openBook();
-    EXPECT_THROW(YilSonuDevri(*ledger, [](const QString&) {}), Error);
+    EXPECT_THROW(YilSonuDevri(session, *ledger, [](const QString&) {}), Error);
     EXPECT_EQ(queryValue(bookFile(2022), QStringLiteral("SELECT count(*) FROM nakit")).toInt(), 0);
 }
 

@@ -265,7 +265,7 @@ protected:
             dialogs().answer(Dialogs::Answer::Yes);
         }
         ledger->openBook();
-        YilSonuDevri(*ledger, [](const QString&) {});
+        YilSonuDevri(session, *ledger, [](const QString&) {});
         ledger->refreshAfterCarryOver();
         ASSERT_TRUE(ledger->carryOverState().agrees());
         ASSERT_EQ(ledger->carryOverState().closedYear, 2021);
@@ -275,7 +275,7 @@ protected:
     {
         ledger->closeBook();
         session.kasaac(QStringLiteral("K01"), QString::number(year), tamevo::test::merkezRecord());
-        ledger->setCurrencySelection(kAllCurrencies);
+        ledger->setCurrencySelection(CurrencySelection::all());
         ledger->openBook();
         ledger->yenile();
     }
@@ -334,4 +334,43 @@ TEST_F(CarryOverCheckTest, AChangedOldYearIsNamedUntilTheCarryOverIsTakenAgain)
                                         "WHERE neden = 'DEVİR' ORDER BY doviz_cinsi"),
                          QStringLiteral(";"), QString()),
               QStringLiteral("TL112.25;USD45.0"));
+}
+
+// The windows that show the book's figures hear of every committed change of the open year's
+// movements, carry-over rows taken again into it or written into it at the year's end too; rows
+// written into another year leave them as they are.
+TEST_F(CarryOverCheckTest, TheWindowsOfTheBookHearOfCarryOverRowsWrittenIntoTheOpenYear)
+{
+    openYear(2021);
+    int heard = 0;
+    QObject::connect(&*ledger, &Ledger::movementsChanged, [&heard] { ++heard; });
+    selectMovement(jan6, QStringLiteral("kira"));
+    ledger->deleteCurrentMovement();
+    EXPECT_EQ(heard, 1);
+    ledger->retakeCarryOver();  // into 2022, not open here
+    EXPECT_EQ(heard, 1);
+
+    const auto changeForeignMoney = [&](double in) {
+        selectMovement(mar1, QStringLiteral("döviz"));
+        ASSERT_TRUE(ledger->editCurrentMovement());
+        ledger->movementEntry().setValue(QStringLiteral("borc_tutar"), in);
+        ledger->saveMovement({mar1, QStringLiteral("USD")});
+    };
+    changeForeignMoney(45);
+    EXPECT_EQ(heard, 2);
+    openYear(2022);
+    ASSERT_FALSE(ledger->carryOverState().agrees());
+    ledger->retakeCarryOver();
+    EXPECT_EQ(heard, 3);
+
+    openYear(2021);
+    changeForeignMoney(50);
+    EXPECT_EQ(heard, 4);
+    dialogs().answer(Dialogs::Answer::Yes);
+    dialogs().answer(Dialogs::Answer::Yes);
+    YilSonuDevri(session, *ledger, [](const QString&) {});
+    EXPECT_EQ(session.CalismaYili, 2022);
+    EXPECT_EQ(heard, 5);
+    ledger->refreshAfterCarryOver();
+    EXPECT_TRUE(ledger->carryOverState().agrees());
 }

@@ -141,7 +141,7 @@ int runWorker(const QString& folder, const QString& logPath, quint32 seed)
         session.openStartupConnections();
         session.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);
         Ledger ledger(session);
-        ledger.setCurrencySelection(kAllCurrencies);
+        ledger.setCurrencySelection(CurrencySelection::all());
         ledger.setPickerDate(QDate(2021, 6, 1));
         ledger.openBook();
         ledger.yenile();  // the date list of all currencies
@@ -199,7 +199,7 @@ int runWorker(const QString& folder, const QString& logPath, quint32 seed)
                 log.line(QStringLiteral("D %1").arg(nid));
             } else if (choice < 93) {
                 // The year-end carry-over into 2022, then back to 2021.
-                YilSonuDevri(ledger, [](const QString&) {});
+                YilSonuDevri(session, ledger, [](const QString&) {});
                 ledger.setPickerDate(QDate(2021, 6, 1));
                 ledger.switchToPickerYear();
             } else {

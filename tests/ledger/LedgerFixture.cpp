@@ -22,7 +22,7 @@ void LedgerTest::SetUp()
     session.openStartupConnections();
     session.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), merkezRecord());
     ledger.emplace(session);
-    ledger->setCurrencySelection(QStringLiteral("TL"));
+    ledger->setCurrencySelection(CurrencySelection::of(QStringLiteral("TL")));
     ledger->setPickerDate(QDate(2021, 6, 1));
 }
 
@@ -30,7 +30,7 @@ void LedgerTest::TearDown()
 {
     ledger.reset();
     session.kasaConnection.close();
-    session.ADOConnection1.close();
+    session.generalConnection.close();
     ProgramFolderTest::TearDown();
     server.reset();
 }

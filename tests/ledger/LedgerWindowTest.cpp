@@ -29,7 +29,7 @@ struct OtherCopy {
         session.openStartupConnections();
         session.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);
         ledger.emplace(session);
-        ledger->setCurrencySelection(QStringLiteral("TL"));
+        ledger->setCurrencySelection(CurrencySelection::of(QStringLiteral("TL")));
         ledger->openBook();
     }
 
@@ -692,6 +692,43 @@ TEST_F(LedgerWindowTest, AChangedCarriedYearIsWarnedOfUntilTakenAgain)
                          QStringLiteral("SELECT borc_tutar FROM nakit WHERE neden = 'DEVİR'"))
                   .toDouble(),
               650.0);
+}
+
+// The carry-over taken again into the year the ledger shows reaches the windows open on that
+// year's figures, as any change of its movements does.
+TEST_F(LedgerWindowTest, ACarryOverTakenAgainIntoTheOpenYearReachesItsOpenWindows)
+{
+    record(jan5, QStringLiteral("TL"), QStringLiteral("600"), {});
+    click(control<QAbstractButton>("kasaF", "kapat"));
+    dialogs().answer(Dialogs::Answer::Yes);
+    dialogs().answer(Dialogs::Answer::Yes);
+    click(control<QAbstractButton>("kasaRF", "JvXPButton2"));
+    ASSERT_EQ(program->session().CalismaYili, 2022);
+
+    // 2021 changes; its carry-over is not taken again there.
+    click(control<QAbstractButton>("kasaRF", "JvXPButton9"));
+    enter(QStringLiteral("K01"), QStringLiteral("2021"));
+    clickRow(control<QTableView>("kasaRF", "DBGrid1"), 0);
+    click(control<QAbstractButton>("kasaRF", "KaydDzelt"));
+    retype(control<QLineEdit>("kasaF", "DBEdit1"), QStringLiteral("650"));
+    dialogs().answer(Dialogs::Answer::No);
+    click(control<QAbstractButton>("kasaF", "BitBtn1"));
+    click(control<QAbstractButton>("kasaF", "kapat"));
+    QCoreApplication::processEvents();
+
+    // In 2022 the analysis is built, then the carry-over is taken again into it.
+    click(control<QAbstractButton>("kasaRF", "JvXPButton9"));
+    dialogs().answer(Dialogs::Answer::No);
+    enter(QStringLiteral("K01"), QStringLiteral("2022"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(program->session().CalismaYili, 2022);
+    click(control<QAbstractButton>("kasaRF", "islemturuBut"));
+    ASSERT_TRUE(isShown("raporKasaF"));
+    QWidget* analysisOutdated = control<QWidget>("raporKasaF", "guncelDegilPanel");
+    EXPECT_FALSE(analysisOutdated->isVisible());
+    dialogs().answer(Dialogs::Answer::Yes);
+    click(control<QAbstractButton>("kasaRF", "devirYenidenBut"));
+    EXPECT_TRUE(analysisOutdated->isVisible());
 }
 
 // The books on the server, shared with another desk, or going away while a movement is typed.

@@ -221,7 +221,7 @@ TEST_F(LostServerTest, ACarryOverCutWhileMakingTheNextYearLeavesNoYear)
     const auto carryOver = [&] {
         dialogs().answer(Dialogs::Answer::Yes);
         dialogs().answer(Dialogs::Answer::Yes);
-        YilSonuDevri(*ledger, [&yearText](const QString& year) { yearText = year; });
+        YilSonuDevri(session, *ledger, [&yearText](const QString& year) { yearText = year; });
     };
     cutAt("ekleme");
     EXPECT_EQ(lostConnectionText(carryOver), kServerConnectionLost);

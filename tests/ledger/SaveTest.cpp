@@ -42,7 +42,7 @@ protected:
             return;
         }
         addMovement(jan5, QStringLiteral("TL"), 10, std::nullopt, QStringLiteral("ilk"));
-        ledger->setCurrencySelection(kAllCurrencies);
+        ledger->setCurrencySelection(CurrencySelection::all());
         ledger->openBook();
         ledger->yenile();
     }

@@ -6,6 +6,7 @@
 #include "data/IniFile.h"
 #include "data/JournalUpkeep.h"
 #include "data/ServerSettings.h"
+#include "ledger/CarryOver.h"
 #include "support/ServerFixture.h"
 
 using namespace tamevo;
@@ -29,7 +30,7 @@ protected:
         atSecond.reset();
         for (Session* desk : {&first, &second}) {
             desk->kasaConnection.close();
-            desk->ADOConnection1.close();
+            desk->generalConnection.close();
         }
         ProgramFolderTest::TearDown();
         server.reset();
@@ -48,7 +49,7 @@ protected:
     static void openLedgers(Ledger& atFirst, Ledger& atSecond, const QDate& day)
     {
         for (Ledger* ledger : {&atFirst, &atSecond}) {
-            ledger->setCurrencySelection(QStringLiteral("TL"));
+            ledger->setCurrencySelection(CurrencySelection::of(QStringLiteral("TL")));
             ledger->setPickerDate(day);
             ledger->openBook();
         }
@@ -229,4 +230,51 @@ TEST_F(TwoDesksTest, AnIdleDeskNoticesTheLostServerAndIsBackInStepWithoutAClick)
     ASSERT_TRUE(
         waitUntil([&] { return atSecond->dayFigures().in == Money::fromKurus(5250); }, 10000));
     EXPECT_EQ(atSecond->movements().recordCount(), 2);
+}
+
+// The carry-over rows of the next year reach the desk that has that year open without a click,
+// whether the carry-over is taken again from the closed year or written at the year's end.
+TEST_F(TwoDesksTest, CarryOverRowsReachTheDeskThatHasTheNextYearOpen)
+{
+    const QDate march1(2021, 3, 1), january1(2022, 1, 1);
+    enterTheBookAtBothDesks();
+    atFirst.emplace(first);
+    atFirst->setCurrencySelection(CurrencySelection::of(QStringLiteral("TL")));
+    atFirst->setPickerDate(march1);
+    atFirst->openBook();
+    save(*atFirst, march1, 100);
+    // The first desk carries 2021 over into a new 2022 and goes back to 2021.
+    const auto carryOver = [this, march1] {
+        dialogs().answer(Dialogs::Answer::Yes);
+        dialogs().answer(Dialogs::Answer::Yes);
+        YilSonuDevri(first, *atFirst, [](const QString&) {});
+        ASSERT_EQ(first.CalismaYili, 2022);
+        atFirst->closeBook();
+        first.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), {});
+        atFirst->setPickerDate(march1);
+        atFirst->openBook();
+    };
+    carryOver();
+    // The second desk works in 2022.
+    second.kasaac(QStringLiteral("K01"), QStringLiteral("2022"), {});
+    atSecond.emplace(second);
+    atSecond->setCurrencySelection(CurrencySelection::of(QStringLiteral("TL")));
+    atSecond->setPickerDate(january1);
+    atSecond->openBook();
+    QObject::connect(&*atSecond, &Ledger::followedOtherDesks, [this] { ++followedAtSecond; });
+    ASSERT_EQ(atSecond->dayFigures().in, Money::fromKurus(10000));
+
+    // 2021 changes at the first desk, which takes the carry-over again.
+    save(*atFirst, march1, 50);
+    ASSERT_EQ(atFirst->carryOverState().mismatches.size(), 1);
+    atFirst->retakeCarryOver();
+    ASSERT_TRUE(waitUntil([&] { return followedAtSecond == 1; }));
+    EXPECT_EQ(atSecond->selectedDay(), january1);
+    EXPECT_EQ(atSecond->dayFigures().in, Money::fromKurus(15000));
+
+    // Changed again, and carried over at the year's end into the 2022 the second desk shows.
+    save(*atFirst, march1, 25);
+    carryOver();
+    ASSERT_TRUE(waitUntil([&] { return followedAtSecond == 2; }));
+    EXPECT_EQ(atSecond->dayFigures().in, Money::fromKurus(17500));
 }

@@ -41,7 +41,7 @@ protected:
     // The ledger as the window shows it after opening the book, on `day` when it has one.
     void openLedger(const QString& currency = QStringLiteral("TL"), const QDate& day = kDay)
     {
-        ledger->setCurrencySelection(currency);
+        ledger->setCurrencySelection(CurrencySelection::fromBoxText(currency));
         ledger->openBook();
         ledger->yenile();
         if (rowOfDay(day) >= 0) {

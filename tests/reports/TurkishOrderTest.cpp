@@ -113,7 +113,7 @@ TEST_F(TurkishOrderTest, CurrenciesFollowTheTurkishAlphabet)
     buildMarch();
     EXPECT_EQ(column(analysis->typeTotals(AnalysisSide::Collections), "doviz_cinsi"), turkishOrder);
 
-    ledger->setCurrencySelection(QStringLiteral("Hepsi"));
+    ledger->setCurrencySelection(CurrencySelection::all());
     ledger->yenile();
     EXPECT_EQ(column(ledger->currencySummary(), "doviz_cinsi"), turkishOrder);
 }

@@ -20,7 +20,7 @@ struct OtherDesk {
         session.openStartupConnections();
         session.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), {});
         ledger.emplace(session);
-        ledger->setCurrencySelection(QStringLiteral("TL"));
+        ledger->setCurrencySelection(CurrencySelection::of(QStringLiteral("TL")));
         ledger->setPickerDate(day);
         ledger->openBook();
     }
@@ -28,7 +28,7 @@ struct OtherDesk {
     {
         ledger.reset();
         session.kasaConnection.close();
-        session.ADOConnection1.close();
+        session.generalConnection.close();
     }
     OtherDesk(const OtherDesk&) = delete;
     OtherDesk& operator=(const OtherDesk&) = delete;

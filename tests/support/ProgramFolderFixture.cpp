@@ -93,19 +93,16 @@ void withDatabase(const QString& relativePath, Body body)
 
 void ProgramFolderTest::SetUp()
 {
-    previousCurrent_ = QDir::currentPath();
     dir_ = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(dir_->isValid());
     copyTree(prototypeFolder(), dir_->path());
     setProgramFolder(dir_->path());
-    enterProgramFolder();
     dialogs_ = std::make_unique<ScriptedDialogs>();
 }
 
 void ProgramFolderTest::TearDown()
 {
     dialogs_.reset();
-    QDir::setCurrent(previousCurrent_);
     dir_.reset();
 }
 

@@ -56,7 +56,6 @@ protected:
 private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ScriptedDialogs> dialogs_;
-    QString previousCurrent_;
 };
 
 }  // namespace tamevo::test
