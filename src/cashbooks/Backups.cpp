@@ -758,8 +758,8 @@ void Backups::whileLetGo(const std::vector<Connection*>& connections,
     }
     const bool openYear =
         std::find(closed.begin(), closed.end(), &session_.kasaConnection) != closed.end();
-    if (openYear && letGoOfOpenYear) {
-        letGoOfOpenYear();
+    if (openYear && letGoOfOpenYear_) {
+        letGoOfOpenYear_();
     }
     for (Connection* connection : closed) {
         connection->close();
@@ -774,8 +774,8 @@ void Backups::whileLetGo(const std::vector<Connection*>& connections,
         if (std::find(closed.begin(), closed.end(), &session_.generalConnection) != closed.end()) {
             session_.FirmaTakip.open();
         }
-        if (openYear && showOpenYearAgain) {
-            showOpenYearAgain();
+        if (openYear && showOpenYearAgain_) {
+            showOpenYearAgain_();
         }
     };
     try {

@@ -77,8 +77,9 @@ public:
     explicit Backups(Session& session);
 
     // The clock of the commands: the date stamp of the archive names and the date of an
-    // automatic backup come from it.
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // automatic backup come from it; the computer's clock unless another is set.
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    QDateTime now() const { return clock_(); }
 
     // The databases of cash book `code` (the code followed by a four-digit year) into one
     // archive "<code>_<stamp>.ydk" the user places. An empty or unusable code is refused
@@ -106,14 +107,21 @@ public:
     // separator, nothing when the user cancels.
     std::optional<QString> OtoYedekAdresiniBul();
 
-    // The ledger's part when a restore replaces the year it has open: the first is called
-    // before the year's connection closes, the second after it opened again, whether the
+    // The ledger's part when a restore replaces the year it has open: `letGo` is called
+    // before the year's connection closes, `showAgain` after it opened again, whether the
     // restore went through or not. The program sets them; without them the connection alone
     // closes and opens again.
-    std::function<void()> letGoOfOpenYear;
-    std::function<void()> showOpenYearAgain;
+    void setOpenYearHandlers(std::function<void()> letGo, std::function<void()> showAgain)
+    {
+        letGoOfOpenYear_ = std::move(letGo);
+        showOpenYearAgain_ = std::move(showAgain);
+    }
 
 private:
+    std::function<QDateTime()> clock_ = [] { return QDateTime::currentDateTime(); };
+    std::function<void()> letGoOfOpenYear_;
+    std::function<void()> showOpenYearAgain_;
+
     // The archive (and its companion, when given) loaded into the server the books live on:
     // read whole and checked first, then every year replaced and the general schema's rows,
     // all in one transaction.

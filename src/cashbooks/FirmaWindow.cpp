@@ -233,7 +233,7 @@ void TfirmaF::startNewCashBook()
 
 void TfirmaF::saveCashBook()
 {
-    const QString yearText = workingYearText ? workingYearText() : QString();
+    const QString yearText = workingYearText_ ? workingYearText_() : QString();
     guarded([&] { registry_.kaydet(yearText); });
 }
 

@@ -30,8 +30,12 @@ class TfirmaF : public QWidget {
 public:
     explicit TfirmaF(Session& session);
 
-    // The working year a new cash book's database is made for: the entry screen's year box.
-    std::function<QString()> workingYearText;
+    // Where the working year a new cash book's database is made for is read: the entry
+    // screen's year box.
+    void setWorkingYearSource(std::function<QString()> source)
+    {
+        workingYearText_ = std::move(source);
+    }
 
     Registry& registry() { return registry_; }
     Backups& backups() { return backups_; }
@@ -56,6 +60,8 @@ signals:
     void serverSettingsRequested();
 
 private:
+    std::function<QString()> workingYearText_;
+
     // --- Operations ---------------------------------------------------------------------
     void KasayiSec();  // "KASAYI SEÇ": the current code and title chosen; hides the window
     // "YENİ KASA AÇ" (yeniButtonClick): a new empty record, the code field unlocked.

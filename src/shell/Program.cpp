@@ -200,7 +200,7 @@ void Program::connectWindows()
 
     // At exit, after the connections closed: the automatic backup when it is due, as the
     // registry window's panel shows its settings (read from their file when it is built).
-    automaticBackup = [this] { firmaF()->runAutomaticBackupWhenDue(); };
+    automaticBackup_ = [this] { firmaF()->runAutomaticBackupWhenDue(); };
 }
 
 TkasaRF* Program::kasaRF()
@@ -312,11 +312,11 @@ TfirmaF* Program::firmaF()
     // database its year.
     connect(firmaF_, &TfirmaF::cashBookChosen, girisF_, &TgirisF::setChosenCashBook);
     connect(firmaF_, &TfirmaF::serverSettingsRequested, this, [this] { present(sunucuF()); });
-    firmaF_->workingYearText = [this] { return girisF_->workingYearText(); };
+    firmaF_->setWorkingYearSource([this] { return girisF_->workingYearText(); });
     // A restore that replaces the year open in the ledger lets the ledger go of it first and
     // shows the restored figures after.
-    firmaF_->backups().letGoOfOpenYear = [this] { ledger_->letGoForRestore(); };
-    firmaF_->backups().showOpenYearAgain = [this] { ledger_->showAfterRestore(); };
+    firmaF_->backups().setOpenYearHandlers([this] { ledger_->letGoForRestore(); },
+                                           [this] { ledger_->showAfterRestore(); });
     return firmaF_;
 }
 
@@ -530,8 +530,8 @@ void Program::runExitSequence()
     session_.masterTable.close();
     session_.kasaConnection.close();
     session_.generalConnection.close();
-    if (automaticBackup) {
-        automaticBackup();
+    if (automaticBackup_) {
+        automaticBackup_();
     }
     QGuiApplication::restoreOverrideCursor();
     for (QWidget* w : builtWindows()) {

@@ -79,8 +79,9 @@ public:
     // datasets close and kasaConnection is disconnected.
     void kasakapat();
 
-    // The automatic backup check of the exit sequence, run after the connections closed.
-    std::function<void()> automaticBackup;
+    // The automatic backup check of the exit sequence, run after the connections closed:
+    // the registry window's, unless another is set.
+    void setAutomaticBackup(std::function<void()> check) { automaticBackup_ = std::move(check); }
 
     // True once the exit sequence has run.
     bool ended() const { return ended_; }
@@ -93,6 +94,8 @@ signals:
     void programEnded();
 
 private:
+    std::function<void()> automaticBackup_;
+
     // The entry screen's connections and those of the core objects that ask for windows.
     void connectWindows();
 

@@ -27,7 +27,7 @@ bool copyOver(const QString& from, const QString& to)
 
 }  // namespace
 
-TZubUpdater::TZubUpdater(QObject* parent) : QObject(parent), startHidden(startHiddenScript) {}
+TZubUpdater::TZubUpdater(QObject* parent) : QObject(parent), startHidden_(startHiddenScript) {}
 
 void TZubUpdater::setOtherFiles(const QStringList& files)
 {
@@ -168,7 +168,7 @@ bool TZubUpdater::RunUpdate()
         ReportError(Code::suecFileCopyError, QFileInfo(script).fileName());
         return abandon();
     }
-    if (!startHidden || !startHidden(script, programFolder.absolutePath())) {
+    if (!startHidden_ || !startHidden_(script, programFolder.absolutePath())) {
         QFile::remove(script);
         return abandon();
     }

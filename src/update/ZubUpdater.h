@@ -48,8 +48,11 @@ public:
     // process the shell script waits for (0: this process).
     QString programFile;
     qint64 programProcessId = 0;
-    // Starts the script hidden (startHiddenScript); false when it could not be started.
-    std::function<bool(const QString& script, const QString& workingDirectory)> startHidden;
+    // What starts the script hidden (startHiddenScript unless another is set); false when it
+    // could not be started.
+    using ScriptStarter =
+        std::function<bool(const QString& script, const QString& workingDirectory)>;
+    void setScriptStarter(ScriptStarter starter) { startHidden_ = std::move(starter); }
 
     // One update run. True when the script has been started; the program is then asked to
     // close (closeRequested), or error 0 says it has to be restarted by hand. False after an
@@ -72,6 +75,7 @@ signals:
     void closeRequested();
 
 private:
+    ScriptStarter startHidden_;
     bool done_ = false;
     QStringList otherFiles_;
     QString saveFolder_;

@@ -41,7 +41,7 @@ protected:
     {
         ProgramFolderTest::SetUp();
         session.openStartupConnections();
-        backups.now = [] { return k3May2021; };
+        backups.setClock([] { return k3May2021; });
     }
 
     // A cash-book database in Data/, a copy of the template with one movement naming it.
@@ -578,11 +578,11 @@ TEST_F(BackupsTest, ASingleRestoreOverTheOpenYearIsWholeOrNothing)
             {QStringLiteral("INSERT INTO nakit (aciklama) VALUES ('sonra')")});
     session.kasaac(QStringLiteral("K01"), QStringLiteral("2021"), std::nullopt);
     QStringList told;
-    backups.letGoOfOpenYear = [&] { told << QStringLiteral("bırak"); };
-    backups.showOpenYearAgain = [&] {
-        told << QStringLiteral("göster");
-        EXPECT_TRUE(session.kasaConnection.isOpen());
-    };
+    backups.setOpenYearHandlers([&] { told << QStringLiteral("bırak"); },
+                                [&] {
+                                    told << QStringLiteral("göster");
+                                    EXPECT_TRUE(session.kasaConnection.isOpen());
+                                });
     const auto movementsOfOpenYear = [&] {
         QSqlQuery query(session.kasaConnection.database());
         EXPECT_TRUE(query.exec(QStringLiteral("SELECT group_concat(aciklama) FROM nakit")));

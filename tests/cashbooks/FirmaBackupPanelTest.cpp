@@ -48,14 +48,14 @@ protected:
         program = std::make_unique<Program>();
         windowNamed("girisF")->show();
         window = windowNamed<TfirmaF>("firmaF");
-        window->backups().now = [this] { return now; };
+        window->backups().setClock([this] { return now; });
     }
 
     void SetUp() override
     {
         ProgramTest::SetUp();
         window = windowNamed<TfirmaF>("firmaF");
-        window->backups().now = [this] { return now; };
+        window->backups().setClock([this] { return now; });
     }
 
     static QLineEdit* dayCountEdit(TfirmaF* w)

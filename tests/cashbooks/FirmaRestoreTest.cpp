@@ -55,9 +55,8 @@ protected:
         enter(QStringLiteral("K01"), QStringLiteral("2021"));
         ASSERT_TRUE(isShown("kasaRF"));
         ASSERT_TRUE(isShown("firmaF"));
-        windowNamed<TfirmaF>("firmaF")->backups().now = [] {
-            return QDateTime(QDate(2021, 5, 3), QTime(14, 30));
-        };
+        windowNamed<TfirmaF>("firmaF")->backups().setClock(
+            [] { return QDateTime(QDate(2021, 5, 3), QTime(14, 30)); });
         record(QStringLiteral("100"));
     }
 

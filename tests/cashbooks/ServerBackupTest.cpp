@@ -303,7 +303,7 @@ TEST_F(ServerBackupTest, ARestoreOfAllIntoTheServerIsWholeOrNothing)
 TEST_F(ServerBackupTest, ASingleRestoreIntoTheServerKeepsTheYearsItReplaces)
 {
     Backups backups(*desk);
-    backups.now = [] { return QDateTime(QDate(2021, 5, 3), QTime(14, 30)); };
+    backups.setClock([] { return QDateTime(QDate(2021, 5, 3), QTime(14, 30)); });
     const QString single = archives.filePath(QStringLiteral("K01.ydk"));
     dialogs().choosePath(single);
     ASSERT_TRUE(backups.TekKasaYedekle(QStringLiteral("K01")));

@@ -152,7 +152,7 @@ TEST_F(EntryScreenTest, PasswordsAreComparedExactlyAndTheFourthWrongOneEndsThePr
     execute(QStringLiteral("AnaData/Genel.mdb"),
             {QStringLiteral("INSERT INTO sifre (sifre) VALUES ('Gizli 1')")});
     int backups = 0;
-    program->automaticBackup = [&] { ++backups; };
+    program->setAutomaticBackup([&] { ++backups; });
     for (const char* wrong : {"gizli 1", "Gizli 1 ", ""}) {
         dialogs().clear();
         dialogs().expectError(QStringLiteral("Şifreyi yalnış girdiniz!"));

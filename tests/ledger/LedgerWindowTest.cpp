@@ -705,18 +705,12 @@ TEST_F(LedgerWindowTest, ACarryOverTakenAgainIntoTheOpenYearReachesItsOpenWindow
     click(control<QAbstractButton>("kasaRF", "JvXPButton2"));
     ASSERT_EQ(program->session().CalismaYili, 2022);
 
-    // 2021 changes; its carry-over is not taken again there.
-    click(control<QAbstractButton>("kasaRF", "JvXPButton9"));
-    enter(QStringLiteral("K01"), QStringLiteral("2021"));
-    clickRow(control<QTableView>("kasaRF", "DBGrid1"), 0);
-    click(control<QAbstractButton>("kasaRF", "KaydDzelt"));
-    retype(control<QLineEdit>("kasaF", "DBEdit1"), QStringLiteral("650"));
-    dialogs().answer(Dialogs::Answer::No);
-    click(control<QAbstractButton>("kasaF", "BitBtn1"));
-    click(control<QAbstractButton>("kasaF", "kapat"));
-    QCoreApplication::processEvents();
+    // 2021 changed by another tool.
+    execute(QStringLiteral("Data/K012021.mdb"),
+            {QStringLiteral("UPDATE nakit SET borc_tutar = 650 WHERE borc_tutar = 600")});
 
-    // In 2022 the analysis is built, then the carry-over is taken again into it.
+    // 2022 entered again: the difference is found and the offer to take it again declined;
+    // the analysis is built, then the carry-over is taken again into the year.
     click(control<QAbstractButton>("kasaRF", "JvXPButton9"));
     dialogs().answer(Dialogs::Answer::No);
     enter(QStringLiteral("K01"), QStringLiteral("2022"));

@@ -88,10 +88,10 @@ protected:
         updater.OnError = [this](TZubUpdater&, Code code, const QString&, const QString&) {
             errors.push_back(code);
         };
-        updater.startHidden = [this](const QString& script, const QString&) {
+        updater.setScriptStarter([this](const QString& script, const QString&) {
             startedScripts << script;
             return scriptStarts;
-        };
+        });
         QObject::connect(&updater, &TZubUpdater::closeRequested, [this] { ++closeRequests; });
         QObject::connect(&command, &UpdateCommand::exitQuestionWaived,
                          [this] { ++exitQuestionWaivers; });
@@ -135,7 +135,7 @@ TEST_F(UpdateTest, TheScriptReplacesTheProgramOnceItHasEndedAndRestartsIt)
     ASSERT_TRUE(running.waitForStarted());
     TZubUpdater& updater = command.updater;
     updater.programProcessId = running.processId();
-    updater.startHidden = startHiddenScript;
+    updater.setScriptStarter(startHiddenScript);
 
     pressUpdate();
 
